@@ -1,0 +1,31 @@
+#pragma once
+// The diagnostic log: plain text lines the player never sees. Tests capture them.
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zd {
+
+class Log {
+ public:
+  static void write(std::string_view line);
+  // Where lines go besides the capture buffer; nullptr stops writing.
+  static void setFile(std::FILE* f) { file_ = f; }
+  static void startCapture() { capturing_ = true; captured_.clear(); }
+  static void stopCapture() { capturing_ = false; }
+  static const std::vector<std::string>& captured() { return captured_; }
+  static bool contains(std::string_view line);
+  static void setHook(std::function<void(std::string_view)> hook) { hook_ = std::move(hook); }
+
+ private:
+  static inline std::FILE* file_ = nullptr;
+  static inline bool capturing_ = false;
+  static inline std::vector<std::string> captured_;
+  static inline std::function<void(std::string_view)> hook_;
+};
+
+inline void debugLog(std::string_view line) { Log::write(line); }
+
+}  // namespace zd
