@@ -1,0 +1,58 @@
+#pragma once
+// Sound: clips made in code at start, sources on objects. Silent when headless or when no
+// device opens; sources still record what they played so tests can read it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/scene/component.h"
+
+namespace zd {
+
+struct AudioClip {
+  std::string name;
+  int sampleRate = 44100;
+  std::vector<std::int16_t> samples;  // mono
+  void* chunk = nullptr;              // the mixer's copy, when a device is open
+};
+
+class AudioClips {
+ public:
+  // The game's clips: "kickSoft", "kickHard", "tap", "win", "lose", "right", "wrong",
+  // "bounce", "click". Unknown names return nullptr.
+  static AudioClip* get(const std::string& name);
+};
+
+class AudioSource : public Component {
+ public:
+  AudioClip* clip = nullptr;
+  float volume = 1;
+  bool loop = false;
+  bool playOnAwake = false;
+
+  void play();                                        // restarts this source's clip
+  void playOneShot(AudioClip* c, float volumeScale = 1);  // overlaps what plays
+  void stop();
+  bool isPlaying() const;
+
+  // Every clip name this source was asked to play, in order.
+  std::vector<std::string> played;
+
+  void awake() override;
+  void onDisable() override;
+  int channel = -1;
+};
+
+class Audio {
+ public:
+  // Opens the device unless `silent`; a failure to open leaves the game silent, never stuck.
+  static void init(bool silent);
+  static void shutdown();
+  static bool silent();
+  static void setMasterVolume(float v);  // 0..1
+  static float masterVolume();
+  static void setMuted(bool m);
+  static bool muted();
+};
+
+}  // namespace zd

@@ -1,0 +1,25 @@
+#pragma once
+// Textures and materials live for the whole program (characters keep their skins across
+// scenes). Made in code at start; looked up by name.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/render/texture.h"
+
+namespace zd {
+
+class Assets {
+ public:
+  static Texture& texture(const std::string& name);   // created empty when new
+  static Material& material(const std::string& name); // created white when new
+  static Texture* findTexture(const std::string& name);
+  static Material* findMaterial(const std::string& name);
+  static void clear();
+
+ private:
+  static inline std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
+  static inline std::unordered_map<std::string, std::unique_ptr<Material>> materials_;
+};
+
+}  // namespace zd

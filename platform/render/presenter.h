@@ -1,0 +1,51 @@
+#pragma once
+// The windowed backend: an SDL window with an OpenGL 3.3 core context. Draws the open
+// scenes through the main camera, then the overlays (UI, ads), then swaps.
+#include <string>
+#include <vector>
+
+#include "platform/scene/runtime.h"
+
+struct SDL_Window;
+
+namespace zd {
+
+class Overlay {
+ public:
+  virtual ~Overlay() = default;
+  virtual void initGraphics(SDL_Window* window, void* glContext) = 0;
+  virtual void drawOverlay() = 0;
+  virtual void shutdownGraphics() {}
+};
+
+struct WindowOptions {
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  std::string title = "Zandrivo";
+};
+
+class Presenter : public FrameModule {
+ public:
+  // False (with a line on stderr) when no window or GL context could be made.
+  bool open(const WindowOptions& opts);
+  void close();
+  ~Presenter() override;
+  void addOverlay(Overlay* o) { overlays_.push_back(o); }
+  void draw() override;
+  void toggleFullscreen();
+  void setVsync(bool on);
+  // PNG of the last drawn frame.
+  bool saveScreenshot(const std::string& path);
+  SDL_Window* window() const { return window_; }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  void* gl_ = nullptr;
+  std::vector<Overlay*> overlays_;
+  struct Impl;
+  Impl* impl_ = nullptr;
+};
+
+}  // namespace zd

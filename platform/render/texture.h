@@ -1,0 +1,29 @@
+#pragma once
+// A texture made in code (RGBA8, row 0 at the bottom). The GL renderer uploads it when first
+// drawn and again after `version` changes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/render/color.h"
+
+namespace zd {
+
+struct Texture {
+  std::string name;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+  unsigned version = 0;    // bump after changing pixels
+  unsigned glId = 0;       // owned by the renderer
+  unsigned glVersion = ~0u;
+};
+
+struct Material {
+  std::string name;
+  Color color = Color::white();
+  Texture* mainTexture = nullptr;  // not owned; textures live in the Assets registry
+  bool unlit = false;              // UI-like surfaces, sky
+};
+
+}  // namespace zd
