@@ -1,0 +1,38 @@
+#pragma once
+// The foot-tennis ball and referee of the rally: the tag of whatever it starts touching decides
+// whether the rally is over and who gets the point.
+#include "platform/core/math.h"
+#include "platform/scene/component.h"
+
+namespace zd {
+
+class GameManager;
+class Rigidbody;
+class AudioSource;
+struct AudioClip;
+
+class Ball : public Component {
+ public:
+  Vec3 initialPos;             // where every reset puts the ball back
+  GameManager* _gM = nullptr;  // the match controller
+  bool isGoingToReset = false;  // kick guard: no kicks while true
+  AudioClip* BallHitGround = nullptr;
+
+  void start() override;
+  void onContactBegan(const Contact& contact) override;
+
+  // The reset task for a scoring contact with `obj`: show it for half a second, then put the
+  // ball back a second after the contact.
+  Task ResetBall(Object* obj);
+  // Immediate reset: no delay, the kick guard is left alone.
+  void ResetBall();
+
+ private:
+  void contactRules(Object& touched);
+  void guardStep(Object& touched);
+  void putBack();
+  Rigidbody* body() const;
+  AudioSource* source() const;
+};
+
+}  // namespace zd
