@@ -1,0 +1,140 @@
+#pragma once
+// The match controller of "MainScene": sets the match up from the level catalogue, judges it
+// every frame, runs the won and lost sequences and the buttons of the match popups.
+#include <string>
+#include <vector>
+
+#include "platform/scene/component.h"
+#include "platform/scene/task.h"
+
+namespace zd {
+
+class Object;
+class UiText;
+class Texture;
+struct Material;
+class AudioSource;
+struct AudioClip;
+class AdsScript;
+class InterstitialAdComponent;
+class Ball;
+class PlayerData;
+
+class GameManager : public Component {
+ public:
+  // Indices into `popups`.
+  static constexpr int kStartPopup = 0;
+  static constexpr int kPausePopup = 1;
+  static constexpr int kWonPopup = 2;
+  static constexpr int kLostPopup = 3;
+  static constexpr int kSkipOffer = 4;
+  static constexpr int kVideoNotAvailable = 5;
+
+  GameManager();
+
+  AdsScript* AdsObj = nullptr;               // found in the loaded scenes at set-up
+  InterstitialAdComponent* fbads = nullptr;  // found in the loaded scenes at set-up
+  std::vector<Object*> FootballGameObjs;
+  std::vector<Object*> TennisGameObjs;
+  Object* tapp = nullptr;
+  UiText* instructions = nullptr;
+  UiText* score = nullptr;      // the football count lives only in this text
+  UiText* triesleft = nullptr;  // refreshed from Tries every frame and parsed back
+  Object* camerachanger = nullptr;
+  Object* goalkeeper = nullptr;
+  // Class-wide match signals: one value for the whole run, kept across scene loads.
+  static inline bool begoalkeeper = false;
+  static inline bool Goal = false;
+  static inline int Tries = 0;
+  bool fail = false;
+  bool win = false;
+  int winval = 0;
+  bool shootbyuser = false;
+  bool timer = false;
+  std::vector<Object*> popups;
+  std::vector<Texture*> characters;
+  Material* chmat = nullptr;
+  bool star = false;
+  Object* demoshootai = nullptr;
+  Material* shootermat = nullptr;
+  std::vector<Object*> cameras;
+  std::vector<AudioSource*> sounds;  // 0: lose and wrong, 1: win and right
+  Object* tut = nullptr;
+  Object* tut1 = nullptr;
+  std::vector<Object*> goalparts;
+  Object* cubestop = nullptr;
+  // Last kicker in foot tennis: "Player", "Bot" or empty once a point is booked. Class-wide so
+  // the characters and the ball reach it; "Player" again whenever a match controller is made.
+  static inline std::string Hitter = "Player";
+  int playerScore = 0;
+  int botScore = 0;
+  UiText* BotScoreTxt = nullptr;
+  UiText* PlayerScoreTxt = nullptr;
+  UiText* PlayerTotalScoreTxt = nullptr;
+  UiText* BotTotalScoreTxt = nullptr;
+  static inline int MaxScoreTennis = 0;
+  Ball* ball = nullptr;
+  std::vector<Object*> Players;  // one per character type
+  std::vector<Object*> Bots;     // one per character type
+  Object* joystick = nullptr;
+  std::string game;  // "football" or "Tennis"
+  AudioClip* hitEase = nullptr;
+  AudioClip* hitHard = nullptr;
+  AudioClip* HitOnlySound = nullptr;
+  AudioClip* rightSound = nullptr;
+  AudioClip* wrongSound = nullptr;
+  std::vector<PlayerData*> playerData;
+  std::vector<PlayerData*> enemyData;
+
+  // --- engine hooks: set-up once at scene start, the match loop every frame
+  void start() override;
+  void update() override;
+
+  // --- set-up
+  Task playtut(Object* obj);
+
+  // --- scoring and sounds (foot tennis)
+  void IncrementScoreSame();
+  void IncrementScoreOpposite();
+  void PlayWrongSound();
+  void PlayRightSound();
+  void PlaytHitSound(AudioSource* source);
+  void ResetBall();
+
+  // --- end sequences and the delayed ad tasks
+  Task levelwon();
+  Task levellost();
+  Task Add1();
+  Task Add2();
+  Task Add3();
+  Task Add4();
+  Task Add5();
+
+  // --- actions (buttons; nextLevel also by the rewarded-video unlock)
+  void nextLevel();
+  void startOk();
+  void pauseMenu();
+  void resumeGame();
+  void restart();
+  void Home();
+  void nextlevel();
+  void skiplevelno();
+  void Videonotavailableok();
+  void Rateus();
+
+  // Back to program start for the class-wide fields (tests).
+  static void resetStatics();
+
+ private:
+  void footballSetup(int levelKey);
+  void tennisSetup(int levelKey);
+  void footballRules();
+  void tennisRules();
+  void startWin(int delayedAd);
+  void startDelayedAd(int task);
+  void showPopup(int index, bool on);
+  void setJoystick(bool on);
+  void orbitCameras();
+};
+
+}  // namespace zd
