@@ -1,0 +1,134 @@
+#include "game/tennis/player.h"
+
+#include "game/match/game_manager.h"
+#include "game/tennis/ball.h"
+#include "game/tennis/shot_manager.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/joystick/joystick.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/object.h"
+#include "platform/scene/runtime.h"
+#include "platform/store/store.h"
+
+namespace zd {
+
+namespace {
+
+int savedQuest() {
+  Runtime* rt = Runtime::current();
+  return rt && rt->store() ? rt->store()->getInt("SavedQuest") : 0;
+}
+
+}  // namespace
+
+void Player::start() {
+  animator = animatorPlayer;
+  if (aimTarget) aimTargetInitialPosition = aimTarget->position();
+  shotManager = object().getComponent<ShotManager>();
+}
+
+void Player::update() {
+  const float h = Input::getAxisRaw("Horizontal");
+  const float v = Input::getAxisRaw("Vertical");
+
+  // Checked before this frame's move: a step over the line is undone next frame.
+  Vec3 p = object().position();
+  if (p.z > kHalfCourtZ) object().setPosition({p.x, p.y, kHalfCourtZ});
+
+  // E is read after F, so in a frame where both change E has the last word.
+  if (Input::getKeyDown(Key::F)) {
+    hitting = true;
+  } else if (Input::getKeyUp(Key::F)) {
+    hitting = false;
+  }
+  if (Input::getKeyDown(Key::E)) {
+    hitting = true;
+  } else if (Input::getKeyUp(Key::E)) {
+    hitting = false;
+  }
+
+  if (hitting && aimTarget)
+    aimTarget->translate(aimTarget->rotation() * Vec3{h, 0, 0} * (speed * 2 * Time::deltaTime));
+  if ((h != 0 || v != 0) && !hitting)
+    object().translate(object().rotation() * Vec3{h, 0, v} * (speed * Time::deltaTime));
+}
+
+void Player::onTriggerEnter(Object& other) {
+  if (other.tag != "Ball") return;
+  Ball* b = other.getComponent<Ball>();
+  if (!b && ball) b = ball->getComponent<Ball>();
+  if (b && b->isGoingToReset) return;
+  if (!shotManager) shotManager = object().getComponent<ShotManager>();
+  if (!shotManager) return;
+
+  currentShot = Random::range(0, 2) == 1 ? &shotManager->flat : &shotManager->topSpin;
+  GameManager::Hitter = "Player";
+  debugLog("trigger");
+
+  Vec3 target = savedQuest() >= 8 ? PickTarget() : (aimTarget ? aimTarget->position() : Vec3{});
+  Vec3 d = (target - object().position()).normalized();
+  if (auto* rb = other.getComponent<Rigidbody>())
+    rb->setVelocity(d * currentShot->hitForce + Vec3{0, currentShot->upForce, 0});
+
+  if (_gM) _gM->PlaytHitSound(object().getComponent<AudioSource>());
+  if (animator)
+    animator->play((other.position() - object().position()).x >= 0 ? "forehand" : "backhand");
+  if (aimTarget) aimTarget->setPosition(aimTargetInitialPosition);
+}
+
+Task Player::SettingPlayerLevel(PlayerLevel playerLevel) {
+  co_await wait(2);
+  switch (static_cast<int>(playerLevel)) {
+    case 1:
+      SetDifficultyValues(7, 15, 5, 19, 7, 1.15f);
+      break;
+    case 2:
+      SetDifficultyValues(7, 19, 5, 21, 8, 1.0f);
+      break;
+    default:
+      SetDifficultyValues(6, 15, 5, 16, 6, 1.3f);
+      break;
+  }
+}
+
+void Player::SetDifficultyValues(float TopUp, float TopHit, float FlatUp, float FlatHit,
+                                 float speed, float colliderSizeX) {
+  if (!shotManager) shotManager = object().getComponent<ShotManager>();
+  if (shotManager) {
+    shotManager->topSpin.upForce = TopUp;
+    shotManager->topSpin.hitForce = TopHit;
+    shotManager->flat.upForce = FlatUp;
+    shotManager->flat.hitForce = FlatHit;
+  }
+  // The level sets the joystick's pace; the keyboard keeps the character's own speed.
+  if (joystick) joystick->setSpeed(speed);
+  if (Collider* zone = hitZone()) {
+    Vec3 size = zone->size;
+    size.x = colliderSizeX;
+    zone->size = size;
+    // The physics world takes a new size when the collider is switched on again.
+    if (zone->enabled()) {
+      zone->setEnabled(false);
+      zone->setEnabled(true);
+    }
+  }
+}
+
+Vec3 Player::PickTarget() {
+  if (targets.empty()) return object().position();
+  Object* t = targets[static_cast<std::size_t>(Random::range(0, static_cast<int>(targets.size())))];
+  return t ? t->position() : object().position();
+}
+
+Collider* Player::hitZone() const {
+  for (Collider* c : object().getComponents<Collider>())
+    if (c->isTrigger && c->shape == ColliderShape::Box) return c;
+  return nullptr;
+}
+
+}  // namespace zd
