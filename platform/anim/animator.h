@@ -3,6 +3,7 @@
 // character models from the current state (see Pose).
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/scene/component.h"
 
@@ -18,6 +19,8 @@ class Animator : public Component {
   // A bool parameter that, while true, plays a state: e.g. "go" -> "kick".
   std::unordered_map<std::string, std::string> boolStates;
   float stateLength = 0.6f;  // seconds a one-shot state plays before returning to default
+  // States that play on until another is played (running, a celebration that holds).
+  std::unordered_set<std::string> loopStates;
   float speed = 1;
 
   // Switches to `state`; a state already playing goes on from where it is.
@@ -37,6 +40,7 @@ class Animator : public Component {
  private:
   std::string state_;
   float stateTime_ = 0;
+  bool heldByBool_ = false;  // the current state plays because a bool is true
   std::unordered_map<std::string, bool> bools_;
   std::unordered_map<std::string, float> floats_;
 };

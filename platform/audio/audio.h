@@ -38,9 +38,14 @@ class AudioSource : public Component {
   // Every clip name this source was asked to play, in order.
   std::vector<std::string> played;
 
+  ~AudioSource() override;
   void awake() override;
   void onDisable() override;
   int channel = -1;
+
+ private:
+  bool playingClip_ = false;
+  double playingUntil_ = 0;  // real seconds; < 0 while looping
 };
 
 class Audio {

@@ -1,0 +1,152 @@
+#include "platform/audio/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/audio/audio_device.h"
+#include "platform/core/log.h"
+
+namespace zd {
+
+namespace {
+
+constexpr int kChannels = 32;
+
+struct DeviceState {
+  bool silent = true;
+  bool open = false;
+  bool ownsSubsystem = false;
+  float master = 1;
+  bool muted = false;
+  // Stereo copies of the clips in the device's format; the chunks point into them.
+  std::vector<std::vector<std::int16_t>> stereo;
+  std::vector<Mix_Chunk*> chunks;
+  std::vector<AudioSource*> owners = std::vector<AudioSource*>(kChannels, nullptr);
+};
+
+DeviceState& dev() {
+  static DeviceState d;
+  return d;
+}
+
+void applyMaster() {
+  if (!dev().open) return;
+  float m = dev().muted ? 0.0f : dev().master;
+  Mix_MasterVolume(static_cast<int>(std::lround(m * MIX_MAX_VOLUME)));
+}
+
+bool fakeDriver(const char* name) {
+  return name && (std::strcmp(name, "dummy") == 0 || std::strcmp(name, "disk") == 0);
+}
+
+void loadChunks() {
+  for (auto& [name, clip] : allClips()) {
+    auto& buf = dev().stereo.emplace_back(clip.samples.size() * 2);
+    for (std::size_t i = 0; i < clip.samples.size(); ++i) buf[2 * i] = buf[2 * i + 1] = clip.samples[i];
+    Mix_Chunk* c = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(buf.data()),
+                                     static_cast<Uint32>(buf.size() * sizeof(std::int16_t)));
+    clip.chunk = c;
+    if (c) dev().chunks.push_back(c);
+  }
+}
+
+}  // namespace
+
+void Audio::init(bool silent) {
+  shutdown();
+  allClips();  // made now, not on the first kick
+  if (silent) return;
+  DeviceState& d = dev();
+  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      debugLog(std::string("audio: no sound (") + SDL_GetError() + ")");
+      return;
+    }
+    d.ownsSubsystem = true;
+  }
+  // A dummy driver opens fine but plays nowhere: treat it as no device.
+  if (fakeDriver(SDL_GetCurrentAudioDriver())) {
+    debugLog("audio: no sound (no audio device)");
+    shutdown();
+    return;
+  }
+  // allowed_changes 0: SDL converts to the device, so our chunks stay 44.1 kHz stereo s16.
+  if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    debugLog(std::string("audio: no sound (") + Mix_GetError() + ")");
+    shutdown();
+    return;
+  }
+  d.open = true;
+  d.silent = false;
+  Mix_AllocateChannels(kChannels);
+  loadChunks();
+  applyMaster();
+}
+
+void Audio::shutdown() {
+  DeviceState& d = dev();
+  if (d.open) {
+    Mix_HaltChannel(-1);
+    for (Mix_Chunk* c : d.chunks) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+  }
+  for (auto& [name, clip] : allClips()) clip.chunk = nullptr;
+  d.chunks.clear();
+  d.stereo.clear();
+  std::fill(d.owners.begin(), d.owners.end(), nullptr);
+  d.open = false;
+  d.silent = true;
+  if (d.ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  d.ownsSubsystem = false;
+}
+
+bool Audio::silent() { return dev().silent; }
+
+void Audio::setMasterVolume(float v) {
+  dev().master = std::clamp(v, 0.0f, 1.0f);
+  applyMaster();
+}
+float Audio::masterVolume() { return dev().master; }
+
+void Audio::setMuted(bool m) {
+  dev().muted = m;
+  applyMaster();
+}
+bool Audio::muted() { return dev().muted; }
+
+namespace audio_device {
+
+bool open() { return dev().open; }
+
+int play(AudioClip* clip, float volume, bool loop, AudioSource* owner) {
+  if (!dev().open || !clip || !clip->chunk) return -1;
+  auto* chunk = static_cast<Mix_Chunk*>(clip->chunk);
+  int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  if (ch < 0 || ch >= kChannels) return -1;
+  Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  dev().owners[ch] = owner;
+  return ch;
+}
+
+void halt(int channel) {
+  if (dev().open && channel >= 0 && channel < kChannels) Mix_HaltChannel(channel);
+}
+
+bool playing(int channel, const AudioSource* owner) {
+  if (!dev().open || channel < 0 || channel >= kChannels) return false;
+  return dev().owners[channel] == owner && Mix_Playing(channel) != 0;
+}
+
+void forget(const AudioSource* owner) {
+  for (auto& o : dev().owners)
+    if (o == owner) o = nullptr;
+}
+
+}  // namespace audio_device
+
+}  // namespace zd

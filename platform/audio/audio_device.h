@@ -1,0 +1,21 @@
+#pragma once
+// What Audio and AudioSource share: the clip table and the mixer channels' owners.
+#include <map>
+#include <string>
+
+#include "platform/audio/audio.h"
+
+namespace zd {
+
+std::map<std::string, AudioClip>& allClips();
+
+namespace audio_device {
+bool open();  // a real device is playing
+// Plays the clip's chunk on a free channel at this volume (0..1, before master); -1 if none.
+int play(AudioClip* clip, float volume, bool loop, AudioSource* owner);
+void halt(int channel);
+bool playing(int channel, const AudioSource* owner);
+void forget(const AudioSource* owner);
+}  // namespace audio_device
+
+}  // namespace zd

@@ -1,0 +1,130 @@
+#include "platform/ui/ui.h"
+
+#include <algorithm>
+
+#include "platform/core/screen.h"
+#include "platform/scene/object.h"
+#include "platform/scene/runtime.h"
+#include "platform/ui/ui_tree.h"
+
+namespace zd {
+
+namespace {
+
+UiElement* parentElement(const Object& o) {
+  for (Object* p = o.parent(); p; p = p->parent())
+    if (auto* e = p->getComponent<UiElement>()) return e;
+  return nullptr;
+}
+
+void walk(Object& o, const UiLayer* layer, int layerSeq, int sortOrder, int& seq, int& nextLayerSeq,
+          std::vector<UiDrawItem>& out) {
+  if (o.destroyed() || !o.activeSelf()) return;
+  for (auto& c : o.components()) {
+    if (auto* l = dynamic_cast<UiLayer*>(c.get())) {
+      // A switched-off layer hides everything under it.
+      if (!l->enabled()) return;
+      layer = l;
+      layerSeq = nextLayerSeq++;
+      sortOrder = l->sortOrder;
+    }
+  }
+  for (auto& c : o.components()) {
+    auto* e = dynamic_cast<UiElement*>(c.get());
+    if (!e || !e->enabled() || dynamic_cast<UiLayer*>(e)) continue;
+    out.push_back({e, layer, sortOrder, layerSeq, seq++});
+  }
+  for (Object* ch : o.children()) walk(*ch, layer, layerSeq, sortOrder, seq, nextLayerSeq, out);
+}
+
+std::vector<UiDrawItem>& scratch() {
+  static std::vector<UiDrawItem> items;
+  return items;
+}
+
+}  // namespace
+
+PixelRect UiElement::screenRect() const {
+  PixelRect p{0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+  if (const UiElement* parent = parentElement(object())) p = parent->screenRect();
+  PixelRect r{p.x + rect.x * p.w, p.y + rect.y * p.h, rect.w * p.w, rect.h * p.h};
+  if (aspect > 0) {
+    // Width follows height; the box stays centred where the rect put it.
+    float w = r.h * aspect;
+    r.x += (r.w - w) * 0.5f;
+    r.w = w;
+  }
+  return r;
+}
+
+bool UiElement::shown() const {
+  const Object& o = object();
+  if (!enabled() || o.destroyed() || !o.activeInHierarchy()) return false;
+  for (const Object* p = &o; p; p = p->parent())
+    for (auto& c : p->components())
+      if (auto* l = dynamic_cast<const UiLayer*>(c.get()); l && !l->enabled()) return false;
+  return true;
+}
+
+void UiTree::collect(std::vector<UiDrawItem>& out) {
+  out.clear();
+  Runtime* rt = Runtime::current();
+  if (!rt) return;
+  int seq = 0, nextLayerSeq = 0;
+  for (auto& scene : rt->scenes().openScenes())
+    for (auto& o : scene->objects())
+      if (!o->parent()) walk(*o, nullptr, -1, 0, seq, nextLayerSeq, out);
+  std::stable_sort(out.begin(), out.end(), [](const UiDrawItem& a, const UiDrawItem& b) {
+    if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
+    return a.layerSeq < b.layerSeq;
+  });
+}
+
+UiButton* UiTree::buttonOf(UiElement* e) {
+  if (auto* b = dynamic_cast<UiButton*>(e)) return b;
+  for (Object* o = &e->object(); o; o = o->parent())
+    if (auto* b = o->getComponent<UiButton>()) return b;
+  return nullptr;
+}
+
+bool Ui::press(const std::string& buttonName) {
+  UiButton* b = findButton(buttonName);
+  if (!b || !b->interactable) return false;
+  if (b->onClick) b->onClick();
+  return true;
+}
+
+UiButton* Ui::findButton(const std::string& buttonName) {
+  auto& items = scratch();
+  UiTree::collect(items);
+  for (auto& it : items)
+    if (auto* b = dynamic_cast<UiButton*>(it.element); b && b->object().name == buttonName) return b;
+  return nullptr;
+}
+
+std::vector<UiButton*> Ui::shownButtons() {
+  auto& items = scratch();
+  UiTree::collect(items);
+  std::vector<UiButton*> out;
+  for (auto& it : items)
+    if (auto* b = dynamic_cast<UiButton*>(it.element)) out.push_back(b);
+  return out;
+}
+
+UiText* Ui::findText(const std::string& objectName) {
+  auto& items = scratch();
+  UiTree::collect(items);
+  for (auto& it : items)
+    if (auto* t = dynamic_cast<UiText*>(it.element); t && t->object().name == objectName) return t;
+  return nullptr;
+}
+
+UiElement* Ui::hit(float px, float py) {
+  auto& items = scratch();
+  UiTree::collect(items);
+  for (auto it = items.rbegin(); it != items.rend(); ++it)
+    if (it->element->raycastTarget && it->element->screenRect().contains(px, py)) return it->element;
+  return nullptr;
+}
+
+}  // namespace zd

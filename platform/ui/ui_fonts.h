@@ -1,0 +1,28 @@
+#pragma once
+// DejaVu Sans, regular and bold, baked at a few sizes that follow the window height so text
+// is drawn from a glyph size close to the one asked for (scaled down, never blown up much).
+#include <array>
+
+struct ImFont;
+
+namespace zd {
+
+class UiFonts {
+ public:
+  // Bakes the atlas for this window height (pixels). Call outside an ImGui frame.
+  void build(float windowHeight);
+  // True when the height moved far enough from the baked one to bake again.
+  bool stale(float windowHeight) const;
+  // The baked font best suited to draw at `pixels`.
+  ImFont* pick(bool bold, float pixels) const;
+  bool ready() const { return built_; }
+
+ private:
+  static constexpr std::array<float, 4> kSizes{0.03f, 0.05f, 0.08f, 0.12f};  // of the height
+  std::array<ImFont*, kSizes.size()> regular_{};
+  std::array<ImFont*, kSizes.size()> bold_{};
+  float height_ = 0;
+  bool built_ = false;
+};
+
+}  // namespace zd
