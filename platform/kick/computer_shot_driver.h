@@ -1,0 +1,51 @@
+#pragma once
+// Drives the computer's shots: at each new turn it cancels any shot still pending and, when
+// automatic, makes the computer shooter shoot after `delay`. One frame after the scene starts
+// it hands the keeper to the computer, clears the user-shot flag and picks the front view.
+#include <string>
+#include <vector>
+
+#include "platform/kick/kick_event.h"
+#include "platform/scene/component.h"
+#include "platform/scene/task.h"
+
+namespace zd {
+
+class Animator;
+class ComputerShooterControl;
+class KeeperControl;
+class CameraSwitch;
+
+class ComputerShotDriver : public Component {
+ public:
+  bool automaticShot = true;        // read from the level at creation
+  bool forcedComputerShot = false;  // shoot at every turn even when not automatic
+  float delay = 2.0f;               // seconds from the new turn to the shot
+  float kickHold = 2.0f;            // seconds the kicker's "go" stays on
+  // Levels the user shoots in: no automatic shot there. The store key holds the level.
+  std::vector<int> shootingLevels;
+  std::string levelKey = "levelKey";
+
+  ComputerShooterControl* shooter = nullptr;
+  KeeperControl* keeperControl = nullptr;
+  CameraSwitch* cameraSwitch = nullptr;
+  Animator* kicker = nullptr;  // bool "go" plays the kick
+
+  bool shotPending() const { return pending_; }
+  void cancelShot();
+
+  void awake() override;
+  void start() override;
+  ~ComputerShotDriver() override;
+
+ private:
+  void onNewTurn();
+  Task afterFirstFrame();
+  Task shootLater(unsigned generation);
+  Task kickAnimation();
+  unsigned generation_ = 0;
+  bool pending_ = false;
+  KickSubscription<> turnSub_;
+};
+
+}  // namespace zd
