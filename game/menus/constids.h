@@ -1,0 +1,12 @@
+#pragma once
+// The game's identity constants.
+
+namespace zd {
+
+struct Constids {
+  static constexpr const char* PACKAGE_NAME = "com.vorlenta.zandrivo";
+  static constexpr const char* GAME_FULLNAME = "Zandrivo";
+  static constexpr const char* MORE_APPS_URL = "market://search?q=pub: Vorlenta";
+};
+
+}  // namespace zd

@@ -1,0 +1,82 @@
+#include "platform/system/system.h"
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cstdio>
+
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/scene/runtime.h"
+
+extern char** environ;
+
+namespace zd {
+
+namespace {
+
+std::string urlEncode(const std::string& s) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : s) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == '=' || c == ':') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+std::string System::resolveURL(const std::string& url) {
+  for (char c : url)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return {};  // no control characters
+  const std::string store = "https://play.google.com/store/";
+  if (startsWith(url, "market://details?id=")) return store + "apps/details?id=" + urlEncode(url.substr(20));
+  if (startsWith(url, "market://search?q=")) return store + "search?q=" + urlEncode(url.substr(18));
+  if (startsWith(url, "https://") && url.size() > 8) return url;
+  return {};
+}
+
+bool System::openURL(const std::string& url) {
+  std::string target = resolveURL(url);
+  if (target.empty()) {
+    debugLog("Refused to open a link that is not https");
+    return false;
+  }
+  lastOpened = target;
+  if (dryRun) return true;
+  pid_t pid = 0;
+  char prog[] = "xdg-open";
+  std::string arg = target;
+  char* argv[] = {prog, arg.data(), nullptr};
+  int rc = posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ);
+  if (rc != 0) {
+    std::fprintf(stderr, "zandrivo: could not start xdg-open to open %s\n", target.c_str());
+    return false;
+  }
+  // The opener returns at once; reap it so no zombie is left behind.
+  int status = 0;
+  waitpid(pid, &status, WNOHANG);
+  return true;
+}
+
+void System::shareText(const std::string& subject, const std::string& text) {
+  lastShared_ = subject.empty() ? text : subject + "\n" + text;
+  if (!dryRun && SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetClipboardText(lastShared_.c_str());
+  noticeUntil_ = Time::unscaledTime + 2.5;
+}
+
+void System::quit() {
+  if (Runtime* rt = Runtime::current()) rt->requestQuit();
+}
+
+}  // namespace zd
