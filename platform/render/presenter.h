@@ -10,6 +10,8 @@ struct SDL_Window;
 
 namespace zd {
 
+struct DrawStats;
+
 class Overlay {
  public:
   virtual ~Overlay() = default;
@@ -32,13 +34,18 @@ class Presenter : public FrameModule {
   bool open(const WindowOptions& opts);
   void close();
   ~Presenter() override;
-  void addOverlay(Overlay* o) { overlays_.push_back(o); }
+  // Overlays draw after the scene, in the order added. One added after open() gets its
+  // initGraphics at once; the others when the window opens.
+  void addOverlay(Overlay* o);
   void draw() override;
   void toggleFullscreen();
   void setVsync(bool on);
   // PNG of the last drawn frame.
   bool saveScreenshot(const std::string& path);
   SDL_Window* window() const { return window_; }
+  bool isOpen() const { return window_ != nullptr; }
+  // Draw calls and triangles of the last frame (nullptr while closed).
+  const DrawStats* lastStats() const;
 
  private:
   SDL_Window* window_ = nullptr;

@@ -17,6 +17,7 @@ struct Texture {
   unsigned version = 0;    // bump after changing pixels
   unsigned glId = 0;       // owned by the renderer
   unsigned glVersion = ~0u;
+  unsigned glContext = 0;  // which context glId belongs to (a new window starts over)
 };
 
 struct Material {
@@ -24,6 +25,9 @@ struct Material {
   Color color = Color::white();
   Texture* mainTexture = nullptr;  // not owned; textures live in the Assets registry
   bool unlit = false;              // UI-like surfaces, sky
+  // Drawn blended after the solid meshes (always so when color.a < 1). Solid meshes still
+  // drop texels whose alpha is below one half, which is enough for nets and cut-outs.
+  bool transparent = false;
 };
 
 }  // namespace zd

@@ -1,0 +1,33 @@
+#pragma once
+// Draws the open scenes through the main camera into the bound framebuffer. Needs a current
+// OpenGL 3.3 core context with the entry points loaded (gl_api.h).
+#include <memory>
+#include <string>
+
+namespace zd {
+
+class SceneManager;
+
+struct DrawStats {
+  int drawCalls = 0;
+  int triangles = 0;
+};
+
+class GlRenderer {
+ public:
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Compiles the shaders and uploads the unit meshes. False with a reason when GL refuses.
+  bool init(std::string* error);
+  void drawScenes(const SceneManager& scenes, int width, int height);
+  const DrawStats& stats() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zd
