@@ -16,7 +16,7 @@ struct Material;
 class AudioSource;
 struct AudioClip;
 class AdsScript;
-class InterstitialAdComponent;
+class InterstitialSceneAd;
 class Ball;
 class PlayerData;
 
@@ -33,7 +33,7 @@ class GameManager : public Component {
   GameManager();
 
   AdsScript* AdsObj = nullptr;               // found in the loaded scenes at set-up
-  InterstitialAdComponent* fbads = nullptr;  // found in the loaded scenes at set-up
+  InterstitialSceneAd* fbads = nullptr;  // found in the loaded scenes at set-up
   std::vector<Object*> FootballGameObjs;
   std::vector<Object*> TennisGameObjs;
   Object* tapp = nullptr;
@@ -126,8 +126,11 @@ class GameManager : public Component {
   static void resetStatics();
 
  private:
-  void footballSetup(int levelKey);
-  void tennisSetup(int levelKey);
+  void refuse(int mode, int level);
+  void footballSetup(int level);
+  void tennisSetup(int level);
+  void playTutorial(Object* obj);
+  void dress(PlayerData* record, int skin);
   void footballRules();
   void tennisRules();
   void startWin(int delayedAd);
@@ -135,6 +138,21 @@ class GameManager : public Component {
   void showPopup(int index, bool on);
   void setJoystick(bool on);
   void orbitCameras();
+  void applyUnlockLadder();
+  void advanceProgress();
+  void openStorePage();
+  // Ad requests; a missing ad component leaves its request undone.
+  void findAds();
+  void showBanner();
+  void placeBanner();
+  void hideBanner();
+  void showVideoOrInterstitial();
+  void showPreloadedInterstitial();
+  void showLocationInterstitial();
+  void showSplashDefaultAd();
+  void showSceneInterstitial();
+
+  bool refused_ = false;  // no catalogue row for the stored mode and level
 };
 
 }  // namespace zd

@@ -1,13 +1,10 @@
 #pragma once
-// The fixed level catalogue: one table per sport, keyed on the level index. Index i with
-// (i + 1) % 3 == 0 is a football level, every other index a foot-tennis level.
+// The fixed level catalogue: one table per sport, keyed on the level index.
 #include <optional>
 #include <span>
 #include <string_view>
 
 namespace zd {
-
-inline bool isFootballLevel(int level) { return level >= 0 && (level + 1) % 3 == 0; }
 
 struct FootballRow {
   int level;
