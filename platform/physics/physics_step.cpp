@@ -1,0 +1,272 @@
+// One physics step: bodies follow their objects, Bullet steps once, objects follow their
+// bodies, and the touching pairs of the step become trigger and contact events.
+#include <algorithm>
+
+#include "platform/physics/physics_world_impl.h"
+#include "platform/scene/component.h"
+#include "platform/scene/object.h"
+
+namespace zd {
+
+namespace {
+
+// A solid pair begins touching when its shapes are this close; it stays touching for as long
+// as Bullet keeps a contact point for it, so a ball resting on a floor is one contact.
+constexpr float kTouchDistance = 1e-3f;
+
+bool inPlay(const Object* o) { return !o->destroyed() && o->activeInHierarchy(); }
+
+}  // namespace
+
+void PhysicsWorldImpl::applySettings(float dt) {
+  gravity = Physics::gravity;
+  dampingDt = dt;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    PhysicsEntry& e = *entries[i];
+    if (!e.rb) continue;
+    bool wantKinematic = e.rb->isKinematic;
+    if (wantKinematic != (e.kind == BodyKind::Kinematic)) {
+      rebuild(e, true);
+      continue;
+    }
+    if (e.kind == BodyKind::Dynamic) applyBodySettings(e, dt);
+  }
+}
+
+void PhysicsWorldImpl::step(float dt) {
+  events.clear();
+  if (dt <= 0) return;
+  applySettings(dt);
+  pullTransforms();
+  for (auto& e : entries) {
+    if (e->kind != BodyKind::Dynamic) continue;
+    e->prevPos = e->body->getWorldTransform().getOrigin();
+    e->preVel = e->body->getLinearVelocity();
+  }
+  // Our accumulator owns time: one Bullet step of exactly dt, no clock kept inside Bullet.
+  world->stepSimulation(dt, 0, dt);
+  pushTransforms();
+  curPairs.clear();
+  collectPairs();
+  sweepTriggers();
+  makeEvents();
+}
+
+btVector3 PhysicsWorldImpl::velocityOf(const PhysicsEntry& e) const {
+  switch (e.kind) {
+    case BodyKind::Dynamic:
+      return e.preVel;
+    case BodyKind::Kinematic:
+      return e.body->getLinearVelocity();
+    case BodyKind::Static:
+      break;
+  }
+  return {0, 0, 0};
+}
+
+bool PhysicsWorldImpl::wasTouching(std::uint64_t lo, std::uint64_t hi) const {
+  PairRecord key;
+  key.lo = lo;
+  key.hi = hi;
+  key.trigger = false;
+  auto it = std::lower_bound(prevPairs.begin(), prevPairs.end(), key,
+                             [](const PairRecord& a, const PairRecord& b) { return a.keyLess(b); });
+  return it != prevPairs.end() && it->sameKey(key);
+}
+
+void PhysicsWorldImpl::addPair(PhysicsEntry& a, PhysicsEntry& b, bool trigger,
+                               const btVector3& point, const btVector3& normalOnB, float depth) {
+  PairRecord r;
+  r.trigger = trigger;
+  r.point = point;
+  r.depth = depth;
+  if (a.serial < b.serial) {
+    r.lo = a.serial;
+    r.hi = b.serial;
+    r.a = a.object;
+    r.b = b.object;
+    r.normal = normalOnB;
+    r.relVel = velocityOf(a) - velocityOf(b);
+  } else {
+    r.lo = b.serial;
+    r.hi = a.serial;
+    r.a = b.object;
+    r.b = a.object;
+    r.normal = -normalOnB;
+    r.relVel = velocityOf(b) - velocityOf(a);
+  }
+  curPairs.push_back(r);
+}
+
+// Bullet's manifolds were filled at the start of the step; a pair may have several (one per
+// pair of colliders), so they are merged per pair of objects in makeEvents.
+void PhysicsWorldImpl::collectPairs() {
+  int n = dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    int points = m->getNumContacts();
+    if (points == 0) continue;
+    PhysicsEntry* a = entryOf(m->getBody0());
+    PhysicsEntry* b = entryOf(m->getBody1());
+    if (!a || !b || a->object == b->object) continue;
+    int best = 0;
+    for (int p = 1; p < points; ++p)
+      if (m->getContactPoint(p).getDistance() < m->getContactPoint(best).getDistance()) best = p;
+    const btManifoldPoint& cp = m->getContactPoint(best);
+    float d = cp.getDistance();
+    bool trigger = a->trigger || b->trigger;
+    if (trigger) {
+      if (d > 0) continue;
+    } else if (d > kTouchDistance) {
+      std::uint64_t lo = std::min(a->serial, b->serial), hi = std::max(a->serial, b->serial);
+      if (!wasTouching(lo, hi)) continue;
+    }
+    btVector3 point = (cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f;
+    addPair(*a, *b, trigger, point, cp.m_normalWorldOnB, d);
+  }
+}
+
+// Bullet sweeps fast bodies against solids only. A fast body that crossed a thin trigger
+// within one step is found by sweeping its shape along the step's path.
+void PhysicsWorldImpl::sweepTriggers() {
+  struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
+    PhysicsWorldImpl* w = nullptr;
+    PhysicsEntry* self = nullptr;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      PhysicsEntry* o = entryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+      return o && o->trigger && o->object != self->object;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+      // m_closestHitFraction stays 1, so every trigger on the path is reported.
+      PhysicsEntry* o = entryOf(r.m_hitCollisionObject);
+      if (o) w->addPair(*self, *o, true, r.m_hitPointLocal, -r.m_hitNormalLocal, 0);
+      return 1;
+    }
+  };
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    PhysicsEntry& e = *entries[i];
+    if (e.kind != BodyKind::Dynamic || e.trigger || !e.body->isActive()) continue;
+    const btTransform& now = e.body->getWorldTransform();
+    btVector3 motion = now.getOrigin() - e.prevPos;
+    float limit = e.innerRadius * 0.5f;
+    if (motion.length2() <= limit * limit) continue;
+    TriggerSweep cb;
+    cb.w = this;
+    cb.self = &e;
+    btTransform from(now.getRotation(), e.prevPos);
+    world->convexSweepTest(e.shape.get(), from, now, cb, 0);
+  }
+}
+
+void PhysicsWorldImpl::makeEvents() {
+  auto less = [](const PairRecord& a, const PairRecord& b) {
+    if (!a.sameKey(b)) return a.keyLess(b);
+    return a.depth < b.depth;  // deepest first, kept by the merge below
+  };
+  std::sort(curPairs.begin(), curPairs.end(), less);
+  auto last = std::unique(curPairs.begin(), curPairs.end(),
+                          [](const PairRecord& a, const PairRecord& b) { return a.sameKey(b); });
+  curPairs.erase(last, curPairs.end());
+
+  auto seen = [this](const PairRecord& r) {
+    auto it = std::lower_bound(prevPairs.begin(), prevPairs.end(), r,
+                               [](const PairRecord& a, const PairRecord& b) { return a.keyLess(b); });
+    return it != prevPairs.end() && it->sameKey(r);
+  };
+  auto push = [this](EventKind k, const PairRecord& r) {
+    PhysicsEvent ev;
+    ev.kind = k;
+    ev.sa = r.lo;
+    ev.sb = r.hi;
+    ev.a = r.a;
+    ev.b = r.b;
+    ev.point = toZd(r.point);
+    ev.normal = toZd(r.normal).normalized();
+    ev.relVel = toZd(r.relVel);
+    events.push_back(ev);
+  };
+  // Delivered in this order: trigger enters, trigger stays, contacts began.
+  for (const PairRecord& r : curPairs)
+    if (r.trigger && !seen(r)) push(EventKind::Enter, r);
+  for (const PairRecord& r : curPairs)
+    if (r.trigger) push(EventKind::Stay, r);
+  for (const PairRecord& r : curPairs)
+    if (!r.trigger && !seen(r)) push(EventKind::Contact, r);
+  std::swap(prevPairs, curPairs);
+}
+
+void PhysicsWorldImpl::deliver() {
+  delivering = true;
+  // Handlers may switch objects off or destroy them; such an object leaves the world at once
+  // and its events are marked dead, so nothing below reaches an object that left.
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    for (int side = 0; side < 2; ++side) {
+      auto alive = [this, i] {
+        const PhysicsEvent& ev = events[i];
+        return !ev.dead && inPlay(ev.a) && inPlay(ev.b);
+      };
+      if (!alive()) break;
+      Object& self = side == 0 ? *events[i].a : *events[i].b;
+      Object& other = side == 0 ? *events[i].b : *events[i].a;
+      Contact contact;
+      if (events[i].kind == EventKind::Contact) {
+        float sign = side == 0 ? 1.0f : -1.0f;
+        contact.other = &other;
+        contact.point = events[i].point;
+        contact.normal = events[i].normal * sign;
+        contact.relativeVelocity = events[i].relVel * sign;
+      }
+      const auto& comps = self.components();
+      for (std::size_t c = 0; c < comps.size(); ++c) {
+        if (!alive()) break;
+        Component* comp = comps[c].get();
+        if (!comp->isActiveAndEnabled()) continue;
+        switch (events[i].kind) {
+          case EventKind::Enter:
+            comp->onTriggerEnter(other);
+            break;
+          case EventKind::Stay:
+            comp->onTriggerStay(other);
+            break;
+          case EventKind::Contact:
+            comp->onContactBegan(contact);
+            break;
+        }
+      }
+    }
+  }
+  events.clear();
+  delivering = false;
+}
+
+bool PhysicsWorldImpl::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
+                               bool hitTriggers) {
+  Vec3 dir = direction.normalized();
+  if (dir.sqrLength() == 0 || !(maxDistance > 0)) return false;
+  // Objects moved since the last step are hit where they stand now.
+  pullTransforms();
+  struct Ray : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    bool triggers = true;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      PhysicsEntry* e = entryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+      if (!e || !inPlay(e->object)) return false;
+      if (e->trigger && !triggers) return false;
+      return ClosestRayResultCallback::needsCollision(proxy);
+    }
+  };
+  btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
+  Ray cb(from, to);
+  cb.triggers = hitTriggers;
+  world->rayTest(from, to, cb);
+  if (!cb.hasHit()) return false;
+  PhysicsEntry* e = entryOf(cb.m_collisionObject);
+  if (!e) return false;
+  hit.point = toZd(cb.m_hitPointWorld);
+  hit.normal = toZd(cb.m_hitNormalWorld).normalized();
+  hit.distance = cb.m_closestHitFraction * maxDistance;
+  hit.object = e->object;
+  return true;
+}
+
+}  // namespace zd

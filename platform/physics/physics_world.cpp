@@ -1,0 +1,399 @@
+// Membership and transforms of the Bullet world: which collision object stands for which
+// Collider, and how objects and bodies follow each other.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/physics_world_impl.h"
+#include "platform/scene/object.h"
+
+namespace zd {
+
+namespace {
+
+// Collision groups. Static and kinematic solids never need to meet each other.
+constexpr int kGroupDynamic = 1;  // Bullet's default group, so rays and sweeps see everything
+constexpr int kGroupStatic = 2;
+constexpr int kGroupKinematic = 4;
+constexpr int kGroupTrigger = 16;
+
+// Two colliders of one object never meet (a trigger riding on a ball, say).
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
+    if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
+    PhysicsEntry* a = entryOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+    PhysicsEntry* b = entryOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+    return !(a && b && a->object == b->object);
+  }
+};
+
+// Restitution combines as the larger of the two, so a bouncy ball bounces on any floor;
+// friction as the average.
+btScalar combineRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+  return std::max(a->getRestitution(), b->getRestitution());
+}
+btScalar combineFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getFriction() + b->getFriction()) * 0.5f;
+}
+
+Vec3 absv(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+// Bullet damping d keeps (1 - d)^dt of the velocity per step; ours keeps 1 - drag * dt.
+float bulletDamping(float drag, float dt) {
+  if (drag <= 0 || dt <= 0) return 0;
+  float keep = std::max(0.0f, 1.0f - drag * dt);
+  return std::clamp(1.0f - std::pow(keep, 1.0f / dt), 0.0f, 1.0f);
+}
+
+}  // namespace
+
+unsigned hierarchyStamp(const Object& o) {
+  unsigned s = 0;
+  for (const Object* p = &o; p; p = p->parent()) s += p->transformVersion() + 1;
+  return s;
+}
+
+PhysicsWorldImpl::PhysicsWorldImpl() {
+  gCalculateCombinedRestitutionCallback = &combineRestitution;
+  gCalculateCombinedFrictionCallback = &combineFriction;
+  world = std::make_unique<ZdDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+  filter = std::make_unique<PairFilter>();
+  world->getPairCache()->setOverlapFilterCallback(filter.get());
+  world->setForceUpdateAllAabbs(false);
+  // Gravity is set per body, so sleeping bodies and bodies without gravity are handled alike.
+  world->setGravity(btVector3(0, 0, 0));
+  btContactSolverInfo& info = world->getSolverInfo();
+  // Contacts act only once the shapes touch, and push apart without adding speed: a ball then
+  // leaves a floor with exactly its restitution times the speed it came with.
+  info.m_splitImpulse = 1;
+  info.m_splitImpulsePenetrationThreshold = 0;
+  info.m_erp2 = 0.5f;
+  world->getDispatchInfo().m_useContinuous = true;
+  world->getDispatchInfo().m_allowedCcdPenetration = 0.01f;
+}
+
+PhysicsWorldImpl::~PhysicsWorldImpl() {
+  for (auto& e : entries) {
+    if (e->body) world->removeRigidBody(e->body.get());
+    if (e->collider) e->collider->handle = nullptr;
+  }
+  entries.clear();
+  for (Rigidbody* rb : rigidbodies) {
+    delete static_cast<RigidState*>(rb->handle);
+    rb->handle = nullptr;
+  }
+  rigidbodies.clear();
+}
+
+btTransform PhysicsWorldImpl::objectTransform(const PhysicsEntry& e) const {
+  Quat r = e.object->rotation();
+  Vec3 p = e.object->position() + r * e.offset;
+  return btTransform(toBt(r), toBt(p));
+}
+
+void PhysicsWorldImpl::build(PhysicsEntry& e) {
+  const Collider& c = *e.collider;
+  Object& o = *e.object;
+  Vec3 ls = o.lossyScale();
+  Vec3 s = absv(ls);
+  e.builtScale = ls;
+  e.offset = scale(c.center, ls);
+  e.trigger = c.isTrigger;
+
+  switch (c.shape) {
+    case ColliderShape::Box: {
+      Vec3 h = absv(scale(c.size, s)) * 0.5f;
+      h = {std::max(h.x, 1e-4f), std::max(h.y, 1e-4f), std::max(h.z, 1e-4f)};
+      auto box = std::make_unique<btBoxShape>(toBt(h));
+      float smallest = std::min({h.x, h.y, h.z});
+      // A thin wall keeps a margin well inside its thickness.
+      box->setMargin(std::min(0.04f, smallest * 0.25f));
+      e.innerRadius = smallest;
+      e.shape = std::move(box);
+      break;
+    }
+    case ColliderShape::Sphere: {
+      float r = std::max(std::fabs(c.radius) * std::max({s.x, s.y, s.z}), 1e-4f);
+      e.shape = std::make_unique<btSphereShape>(r);
+      e.innerRadius = r;
+      break;
+    }
+    case ColliderShape::Capsule: {
+      float r = std::max(std::fabs(c.radius) * std::max(s.x, s.z), 1e-4f);
+      float total = std::fabs(c.height) * s.y;
+      e.shape = std::make_unique<btCapsuleShape>(r, std::max(0.0f, total - 2 * r));
+      e.innerRadius = r;
+      break;
+    }
+  }
+
+  Rigidbody* rb = e.rb;
+  if (rb) {
+    e.kind = rb->isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
+  } else if (e.kind == BodyKind::Dynamic) {
+    e.kind = BodyKind::Kinematic;  // lost its Rigidbody; it had been moving
+  }
+
+  btScalar mass = e.kind == BodyKind::Dynamic ? std::max(rb->mass, 1e-4f) : 0.0f;
+  btVector3 inertia(0, 0, 0);
+  if (mass > 0) e.shape->calculateLocalInertia(mass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e.shape.get(), inertia);
+  info.m_startWorldTransform = objectTransform(e);
+  info.m_restitution = c.material.bounciness;
+  info.m_friction = c.material.friction;
+  e.body = std::make_unique<btRigidBody>(info);
+  btRigidBody& b = *e.body;
+  b.setUserPointer(&e);
+  b.setContactProcessingThreshold(0);
+  int flags = b.getCollisionFlags();
+  if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (e.kind == BodyKind::Kinematic) {
+    flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+    b.forceActivationState(DISABLE_DEACTIVATION);
+  }
+  b.setCollisionFlags(flags);
+  if (e.kind == BodyKind::Dynamic) {
+    b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    applyBodySettings(e, dampingDt > 0 ? dampingDt : 0.02f);
+  }
+  e.prevPos = b.getWorldTransform().getOrigin();
+  e.preVel = btVector3(0, 0, 0);
+}
+
+void PhysicsWorldImpl::applyBodySettings(PhysicsEntry& e, float dt) {
+  Rigidbody& rb = *e.rb;
+  btRigidBody& b = *e.body;
+  b.setGravity(rb.useGravity ? toBt(gravity) : btVector3(0, 0, 0));
+  b.setDamping(bulletDamping(rb.drag, dt), bulletDamping(rb.angularDrag, dt));
+  b.setAngularFactor(rb.freezeRotation ? 0.0f : 1.0f);
+  if (rb.continuous) {
+    b.setCcdMotionThreshold(e.innerRadius * 0.5f);
+    // Smaller than the shape, so the clamped body ends the step touching and bounces.
+    b.setCcdSweptSphereRadius(e.innerRadius * 0.8f);
+  } else {
+    b.setCcdMotionThreshold(0);
+  }
+}
+
+void PhysicsWorldImpl::insert(PhysicsEntry& e) {
+  int group, mask;
+  if (e.trigger) {
+    group = kGroupTrigger;
+    mask = -1;
+  } else if (e.kind == BodyKind::Dynamic) {
+    group = kGroupDynamic;
+    mask = -1;
+  } else {
+    group = e.kind == BodyKind::Static ? kGroupStatic : kGroupKinematic;
+    mask = kGroupDynamic | kGroupTrigger;
+  }
+  world->addRigidBody(e.body.get(), group, mask);
+  if (e.kind == BodyKind::Static) e.body->setActivationState(ISLAND_SLEEPING);
+  e.stamp = hierarchyStamp(*e.object);
+}
+
+void PhysicsWorldImpl::extract(PhysicsEntry& e) {
+  if (e.body && e.body->isInWorld()) world->removeRigidBody(e.body.get());
+}
+
+void PhysicsWorldImpl::rebuild(PhysicsEntry& e, bool keepVelocity) {
+  btVector3 v(0, 0, 0), w(0, 0, 0);
+  bool hadBody = e.body && e.kind == BodyKind::Dynamic;
+  if (hadBody) {
+    v = e.body->getLinearVelocity();
+    w = e.body->getAngularVelocity();
+  }
+  extract(e);
+  e.body.reset();
+  e.shape.reset();
+  build(e);
+  insert(e);
+  if (e.kind == BodyKind::Dynamic) {
+    if (hadBody && keepVelocity) {
+      e.body->setLinearVelocity(v);
+      e.body->setAngularVelocity(w);
+    } else {
+      e.body->setLinearVelocity(toBt(e.rb->pendingVelocity));
+      e.body->setAngularVelocity(toBt(e.rb->pendingAngular));
+    }
+    e.body->activate(true);
+  }
+}
+
+RigidState* PhysicsWorldImpl::stateOf(Object& o) {
+  for (const auto& c : o.components())
+    if (auto* rb = dynamic_cast<Rigidbody*>(c.get()))
+      if (rb->handle && static_cast<RigidState*>(rb->handle)->world == this)
+        return static_cast<RigidState*>(rb->handle);
+  return nullptr;
+}
+
+// The Rigidbody moves the object's first solid collider (or its first trigger if it has no
+// solid one); any other collider of the object follows the object like a kinematic one.
+void PhysicsWorldImpl::assignBody(Object& o) {
+  RigidState* st = stateOf(o);
+  PhysicsEntry* want = nullptr;
+  if (st) {
+    PhysicsEntry* firstTrigger = nullptr;
+    for (const auto& c : o.components()) {
+      auto* col = dynamic_cast<Collider*>(c.get());
+      if (!col || !col->handle) continue;
+      auto* e = static_cast<PhysicsEntry*>(col->handle);
+      if (e->world != this) continue;
+      if (!col->isTrigger) {
+        want = e;
+        break;
+      }
+      if (!firstTrigger) firstTrigger = e;
+    }
+    if (!want) want = firstTrigger;
+  }
+  PhysicsEntry* cur = st ? st->entry : nullptr;
+  if (!st) {
+    // No Rigidbody: any entry still marked as a body lost it.
+    for (auto& e : entries)
+      if (e->object == &o && e->rb) {
+        e->rb = nullptr;
+        rebuild(*e, false);
+      }
+    return;
+  }
+  if (want == cur) return;
+  if (cur) {
+    st->rb->pendingVelocity = toZd(cur->body->getLinearVelocity());
+    st->rb->pendingAngular = toZd(cur->body->getAngularVelocity());
+    cur->rb = nullptr;
+    rebuild(*cur, false);
+  }
+  st->entry = want;
+  if (want) {
+    want->rb = st->rb;
+    rebuild(*want, false);
+  }
+}
+
+PhysicsEntry* PhysicsWorldImpl::add(Collider& c) {
+  auto owned = std::make_unique<PhysicsEntry>();
+  PhysicsEntry* e = owned.get();
+  e->world = this;
+  e->collider = &c;
+  e->object = &c.object();
+  ObjectInfo& info = objects[e->object];
+  if (info.entries++ == 0) info.serial = nextSerial++;
+  e->serial = info.serial;
+  e->index = entries.size();
+  entries.push_back(std::move(owned));
+  c.handle = e;
+  build(*e);
+  insert(*e);
+  if (stateOf(*e->object)) assignBody(*e->object);
+  return e;
+}
+
+void PhysicsWorldImpl::remove(PhysicsEntry* e) {
+  Object* o = e->object;
+  RigidState* st = nullptr;
+  if (e->rb) {
+    st = static_cast<RigidState*>(e->rb->handle);
+    // Leaving the world ends the motion; switched on again, the body starts at rest.
+    e->rb->pendingVelocity = {};
+    e->rb->pendingAngular = {};
+    if (st) st->entry = nullptr;
+  }
+  extract(*e);
+  if (e->collider) e->collider->handle = nullptr;
+  std::size_t i = e->index;
+  std::swap(entries[i], entries.back());
+  entries[i]->index = i;
+  entries.pop_back();  // frees e
+  auto it = objects.find(o);
+  if (it != objects.end() && --it->second.entries == 0) {
+    forgetObject(it->second.serial);
+    objects.erase(it);
+  }
+  if (st) assignBody(*o);
+}
+
+void PhysicsWorldImpl::forgetObject(std::uint64_t serial) {
+  std::erase_if(prevPairs, [serial](const PairRecord& p) { return p.lo == serial || p.hi == serial; });
+  for (PhysicsEvent& ev : events)
+    if (ev.sa == serial || ev.sb == serial) ev.dead = true;
+}
+
+void PhysicsWorldImpl::addRigidbody(Rigidbody& rb) {
+  auto* st = new RigidState{this, &rb, nullptr};
+  rb.handle = st;
+  rigidbodies.push_back(&rb);
+  assignBody(rb.object());
+}
+
+void PhysicsWorldImpl::removeRigidbody(Rigidbody& rb) {
+  auto* st = static_cast<RigidState*>(rb.handle);
+  if (!st) return;
+  PhysicsEntry* e = st->entry;
+  rb.handle = nullptr;
+  std::erase(rigidbodies, &rb);
+  delete st;
+  rb.pendingVelocity = {};
+  rb.pendingAngular = {};
+  if (e) {
+    e->rb = nullptr;
+    rebuild(*e, false);
+  }
+}
+
+void PhysicsWorldImpl::pullEntry(PhysicsEntry& e, unsigned stamp) {
+  if (e.object->lossyScale() != e.builtScale) {
+    rebuild(e, true);
+    return;
+  }
+  btTransform t = objectTransform(e);
+  btRigidBody& b = *e.body;
+  switch (e.kind) {
+    case BodyKind::Dynamic:
+      // A teleport: the body goes there with the velocity the game gave it.
+      b.setWorldTransform(t);
+      b.setInterpolationWorldTransform(t);
+      b.activate(true);
+      e.prevPos = t.getOrigin();
+      break;
+    case BodyKind::Static:
+      // A static collider that moves (a child of a moving character) becomes kinematic, so
+      // what it pushes sees its speed.
+      extract(e);
+      e.kind = BodyKind::Kinematic;
+      b.setCollisionFlags((b.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                          btCollisionObject::CF_KINEMATIC_OBJECT);
+      b.forceActivationState(DISABLE_DEACTIVATION);
+      insert(e);
+      b.setWorldTransform(t);
+      break;
+    case BodyKind::Kinematic:
+      b.setWorldTransform(t);
+      break;
+  }
+  world->updateSingleAabb(&b);
+  e.stamp = stamp;
+}
+
+void PhysicsWorldImpl::pullTransforms() {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    PhysicsEntry& e = *entries[i];
+    unsigned st = hierarchyStamp(*e.object);
+    if (st != e.stamp) pullEntry(*entries[i], st);
+  }
+}
+
+void PhysicsWorldImpl::pushTransforms() {
+  for (auto& ep : entries) {
+    PhysicsEntry& e = *ep;
+    if (e.kind != BodyKind::Dynamic || !e.body->isActive()) continue;
+    const btTransform& t = e.body->getWorldTransform();
+    Quat r = toZd(t.getRotation());
+    e.object->setPosition(toZd(t.getOrigin()) - r * e.offset);
+    e.object->setRotation(r);
+    e.stamp = hierarchyStamp(*e.object);
+  }
+}
+
+}  // namespace zd

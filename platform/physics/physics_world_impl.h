@@ -1,0 +1,164 @@
+#pragma once
+// Inside of BulletWorld, shared by the physics sources only (it includes Bullet).
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/contact.h"
+
+namespace zd {
+
+struct PhysicsWorldImpl;
+
+enum class BodyKind { Static, Kinematic, Dynamic };
+
+// One Bullet collision object, made for one Collider.
+struct PhysicsEntry {
+  PhysicsWorldImpl* world = nullptr;
+  Collider* collider = nullptr;
+  Rigidbody* rb = nullptr;  // set when this entry is the Rigidbody's body
+  Object* object = nullptr;
+  std::uint64_t serial = 0;  // of the object, for a stable order of events
+  BodyKind kind = BodyKind::Static;
+  bool trigger = false;
+  std::unique_ptr<btConvexShape> shape;
+  std::unique_ptr<btRigidBody> body;
+  Vec3 builtScale{1, 1, 1};
+  Vec3 offset;                // scaled collider centre, in the object's axes
+  float innerRadius = 0;      // largest sphere around the centre inside the shape
+  unsigned stamp = 0;         // transform versions up the hierarchy at our last sync
+  btVector3 prevPos{0, 0, 0};  // centre before the step, for the trigger sweep
+  btVector3 preVel{0, 0, 0};   // velocity before the step, for contact records
+  std::size_t index = 0;       // place in PhysicsWorldImpl::entries
+};
+
+// What a Rigidbody's handle points at: registered, with or without a body yet.
+struct RigidState {
+  PhysicsWorldImpl* world = nullptr;
+  Rigidbody* rb = nullptr;
+  PhysicsEntry* entry = nullptr;
+};
+
+// A touching pair of objects in one step, keyed by the objects' serials.
+struct PairRecord {
+  std::uint64_t lo = 0, hi = 0;
+  bool trigger = false;
+  Object* a = nullptr;  // the object with serial lo
+  Object* b = nullptr;
+  btVector3 point{0, 0, 0};
+  btVector3 normal{0, 0, 0};   // from b towards a
+  btVector3 relVel{0, 0, 0};   // a's velocity minus b's
+  float depth = 1e30f;         // smallest distance seen this step
+  bool keyLess(const PairRecord& o) const {
+    if (lo != o.lo) return lo < o.lo;
+    if (hi != o.hi) return hi < o.hi;
+    return trigger < o.trigger;
+  }
+  bool sameKey(const PairRecord& o) const {
+    return lo == o.lo && hi == o.hi && trigger == o.trigger;
+  }
+};
+
+enum class EventKind { Enter, Stay, Contact };
+
+struct PhysicsEvent {
+  EventKind kind = EventKind::Contact;
+  std::uint64_t sa = 0, sb = 0;
+  Object* a = nullptr;
+  Object* b = nullptr;
+  Vec3 point, normal, relVel;  // for a; b gets the normal and velocity negated
+  bool dead = false;           // one of the objects left the world
+};
+
+// Our world: Bullet, minus the speculative contacts it makes for fast bodies. Those carry no
+// restitution and would eat the bounce; the swept motion clamp stays and the real contact of
+// the next step bounces the body.
+class ZdDynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void createPredictiveContacts(btScalar) override {}
+};
+
+struct PhysicsWorldImpl {
+  PhysicsWorldImpl();
+  ~PhysicsWorldImpl();
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  std::unique_ptr<btOverlapFilterCallback> filter;
+  std::unique_ptr<ZdDynamicsWorld> world;
+
+  std::vector<std::unique_ptr<PhysicsEntry>> entries;
+  std::vector<Rigidbody*> rigidbodies;
+  struct ObjectInfo {
+    std::uint64_t serial = 0;
+    int entries = 0;
+  };
+  std::unordered_map<Object*, ObjectInfo> objects;
+  std::uint64_t nextSerial = 1;
+  Vec3 gravity{0, 0, 0};
+  float dampingDt = 0;
+
+  std::vector<PairRecord> prevPairs, curPairs;
+  std::vector<PhysicsEvent> events;
+  bool delivering = false;
+
+  // Membership
+  PhysicsEntry* add(Collider& c);
+  void remove(PhysicsEntry* e);
+  void addRigidbody(Rigidbody& rb);
+  void removeRigidbody(Rigidbody& rb);
+  void build(PhysicsEntry& e);  // creates shape and body from the components
+  void applyBodySettings(PhysicsEntry& e, float dt);
+  void rebuild(PhysicsEntry& e, bool keepVelocity);
+  void insert(PhysicsEntry& e);
+  void extract(PhysicsEntry& e);
+  void forgetObject(std::uint64_t serial);
+  RigidState* stateOf(Object& o);
+  void assignBody(Object& o);
+
+  // Transforms
+  void pullTransforms();   // objects moved by game code -> bodies
+  void pullEntry(PhysicsEntry& e, unsigned stamp);
+  void pushTransforms();   // bodies -> objects
+  btTransform objectTransform(const PhysicsEntry& e) const;
+
+  // Step and events
+  void step(float dt);
+  void applySettings(float dt);
+  btVector3 velocityOf(const PhysicsEntry& e) const;
+  bool wasTouching(std::uint64_t lo, std::uint64_t hi) const;
+  void collectPairs();
+  void sweepTriggers();
+  void addPair(PhysicsEntry& a, PhysicsEntry& b, bool trigger, const btVector3& point,
+               const btVector3& normalOnB, float depth);
+  void makeEvents();
+  void deliver();
+
+  bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
+               bool hitTriggers);
+};
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 toZd(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat toZd(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+inline PhysicsEntry* entryOf(const btCollisionObject* co) {
+  return co ? static_cast<PhysicsEntry*>(co->getUserPointer()) : nullptr;
+}
+
+// Sum of the transform versions up the hierarchy: it changes whenever this object or any
+// parent is moved, rotated, scaled or re-parented.
+unsigned hierarchyStamp(const Object& o);
+
+}  // namespace zd
