@@ -9,7 +9,19 @@
 
 namespace zd {
 
-enum class Pose { Idle, Run, Kick, Forehand, Backhand, Dive, DiveLeft, DiveRight, Celebrate, Sad, Select };
+enum class Pose {
+  Idle,
+  Run,
+  Kick,
+  Forehand,
+  Backhand,
+  Dive,
+  DiveLeft,
+  DiveRight,
+  Celebrate,
+  Sad,
+  Select
+};
 
 class Animator : public Component {
  public:

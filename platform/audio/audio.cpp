@@ -47,7 +47,8 @@ bool fakeDriver(const char* name) {
 void loadChunks() {
   for (auto& [name, clip] : allClips()) {
     auto& buf = dev().stereo.emplace_back(clip.samples.size() * 2);
-    for (std::size_t i = 0; i < clip.samples.size(); ++i) buf[2 * i] = buf[2 * i + 1] = clip.samples[i];
+    for (std::size_t i = 0; i < clip.samples.size(); ++i)
+      buf[2 * i] = buf[2 * i + 1] = clip.samples[i];
     Mix_Chunk* c = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(buf.data()),
                                      static_cast<Uint32>(buf.size() * sizeof(std::int16_t)));
     clip.chunk = c;

@@ -30,7 +30,7 @@ class AudioSource : public Component {
   bool loop = false;
   bool playOnAwake = false;
 
-  void play();                                        // restarts this source's clip
+  void play();                                            // restarts this source's clip
   void playOneShot(AudioClip* c, float volumeScale = 1);  // overlaps what plays
   void stop();
   bool isPlaying() const;

@@ -18,9 +18,8 @@ AudioClip make(const char* name, const Buffer& b, float peak) {
 }
 
 // Note frequencies used by the jingles.
-constexpr float C5 = 523.25f, E5 = 659.25f, G5 = 783.99f, C6 = 1046.5f, E6 = 1318.5f,
-                G6 = 1568.0f, A4 = 440.0f, G4 = 392.0f, Fs4 = 369.99f, F4 = 349.23f,
-                E4 = 329.63f, D4 = 293.66f;
+constexpr float C5 = 523.25f, E5 = 659.25f, G5 = 783.99f, C6 = 1046.5f, E6 = 1318.5f, G6 = 1568.0f,
+                A4 = 440.0f, G4 = 392.0f, Fs4 = 369.99f, F4 = 349.23f, E4 = 329.63f;
 
 std::map<std::string, AudioClip> build() {
   std::map<std::string, AudioClip> clips;
@@ -58,7 +57,7 @@ std::map<std::string, AudioClip> build() {
     const float notes[] = {G4, Fs4, F4};
     for (int i = 0; i < 3; ++i) synth::addBuzz(b, i * 0.26f, notes[i], 0.24f, 0.5f, 0.004f);
     synth::addBuzz(b, 0.78f, E4, 0.56f, 0.55f, 0.012f);
-    add(make("lose", b, 0.6f));
+    add(make("lose", b, 0.45f));
   }
   {  // two quick rising dings
     Buffer b(0.5f);
@@ -69,8 +68,8 @@ std::map<std::string, AudioClip> build() {
   {  // two low falling buzzes
     Buffer b(0.45f);
     synth::addBuzz(b, 0, A4 / 2, 0.18f, 0.6f, 0.0f);
-    synth::addBuzz(b, 0.2f, D4 / 2 * 1.26f, 0.24f, 0.6f, 0.0f);
-    add(make("wrong", b, 0.55f));
+    synth::addBuzz(b, 0.2f, 185.0f, 0.24f, 0.6f, 0.0f);
+    add(make("wrong", b, 0.42f));
   }
   {  // ball on the ground: a short hollow drop
     Buffer b(0.16f);

@@ -98,7 +98,8 @@ UiButton* Ui::findButton(const std::string& buttonName) {
   auto& items = scratch();
   UiTree::collect(items);
   for (auto& it : items)
-    if (auto* b = dynamic_cast<UiButton*>(it.element); b && b->object().name == buttonName) return b;
+    if (auto* b = dynamic_cast<UiButton*>(it.element); b && b->object().name == buttonName)
+      return b;
   return nullptr;
 }
 
@@ -123,7 +124,8 @@ UiElement* Ui::hit(float px, float py) {
   auto& items = scratch();
   UiTree::collect(items);
   for (auto it = items.rbegin(); it != items.rend(); ++it)
-    if (it->element->raycastTarget && it->element->screenRect().contains(px, py)) return it->element;
+    if (it->element->raycastTarget && it->element->screenRect().contains(px, py))
+      return it->element;
   return nullptr;
 }
 

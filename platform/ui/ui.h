@@ -79,8 +79,8 @@ class Ui {
   // Presses the shown, interactable button whose object has this name. False when none.
   static bool press(const std::string& buttonName);
   static UiButton* findButton(const std::string& buttonName);  // shown buttons only
-  static std::vector<UiButton*> shownButtons();  // in draw order
-  static UiText* findText(const std::string& objectName);  // shown texts only
+  static std::vector<UiButton*> shownButtons();                // in draw order
+  static UiText* findText(const std::string& objectName);      // shown texts only
   // The topmost shown element that blocks the pointer at this pixel (top-left origin).
   static UiElement* hit(float px, float py);
 };

@@ -13,8 +13,8 @@ constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.tt
 constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 // Latin-1 plus the dashes, quotes, bullet and ellipsis that texts may carry.
-const ImWchar kRanges[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0x2190, 0x2193, 0x2605, 0x2606,
-                           0x2713, 0x2717, 0};
+const ImWchar kRanges[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0x2190, 0x2193,
+                           0x2605, 0x2606, 0x2713, 0x2717, 0};
 
 bool readable(const char* path) {
   std::FILE* f = std::fopen(path, "rb");

@@ -32,6 +32,11 @@ void UiModule::sampleInput() {
   UiTree::collect(items_);
   if (!isShown(pressed_)) pressedValid_ = false;
   if (focused_ && !isShown(focused_)) focused_ = nullptr;
+  if (focused_) {
+    // A popup over the focused button takes the focus away from it at once.
+    gatherNavigable();
+    if (std::find(nav_.begin(), nav_.end(), focused_) == nav_.end()) focused_ = nullptr;
+  }
   for (auto& it : items_)
     if (auto* b = dynamic_cast<UiButton*>(it.element)) b->focused = b == focused_;
   handlePointer();

@@ -49,7 +49,8 @@ void UiOverlay::feedPointer(float scaleX, float scaleY) {
   // the pointer either way (and the scripted one in tests).
   ImGuiIO& io = ImGui::GetIO();
   const InputState& s = Input::state;
-  io.MousePos = ImVec2(s.pointer.x * scaleX, (static_cast<float>(Screen::height) - s.pointer.y) * scaleY);
+  io.MousePos =
+      ImVec2(s.pointer.x * scaleX, (static_cast<float>(Screen::height) - s.pointer.y) * scaleY);
   io.MouseDown[0] = s.pointerHeld;
 }
 
@@ -75,7 +76,8 @@ void UiOverlay::drawOverlay() {
   ImGui_ImplSDL2_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
   const float sx = Screen::width > 0 ? io.DisplaySize.x / static_cast<float>(Screen::width) : 1.0f;
-  const float sy = Screen::height > 0 ? io.DisplaySize.y / static_cast<float>(Screen::height) : 1.0f;
+  const float sy =
+      Screen::height > 0 ? io.DisplaySize.y / static_cast<float>(Screen::height) : 1.0f;
   feedPointer(sx, sy);
   ImGui::NewFrame();
 

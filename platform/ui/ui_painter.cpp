@@ -15,7 +15,9 @@ namespace zd {
 namespace {
 
 ImU32 col(Color c, float alphaScale = 1) {
-  auto ch = [](float v) { return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  auto ch = [](float v) {
+    return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+  };
   return IM_COL32(ch(c.r), ch(c.g), ch(c.b), ch(c.a * alphaScale));
 }
 
@@ -29,7 +31,9 @@ Color greyed(Color c) {
 }
 float luminance(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 
-ImTextureID texId(unsigned gl) { return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(gl)); }
+ImTextureID texId(unsigned gl) {
+  return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(gl));
+}
 
 }  // namespace
 
@@ -81,12 +85,14 @@ void UiPainter::textIn(Box box, const std::string& s, float pixels, bool bold, T
     float scale = size / font->FontSize;
     lines_.clear();
     float widest = 0;
+    bool splitWord = false;
     for (const char* p = begin; p < end;) {
       const char* nl = std::find(p, end, '\n');
       const char* q = p;
       do {
         const char* cut = nl > q ? font->CalcWordWrapPositionA(scale, q, nl, boxW) : nl;
         if (cut == q) cut = q + 1;  // a single glyph wider than the box
+        if (cut < nl && cut[0] != ' ' && cut[-1] != ' ') splitWord = true;
         const char* lineEnd = cut;
         while (lineEnd > q && lineEnd[-1] == ' ') --lineEnd;
         float w = font->CalcTextSizeA(size, 1e9f, 0, q, lineEnd).x;
@@ -97,8 +103,9 @@ void UiPainter::textIn(Box box, const std::string& s, float pixels, bool bold, T
       } while (q < nl);
       p = nl < end ? nl + 1 : end;
     }
-    if ((lines_.size() * size <= boxH * 1.05f && widest <= boxW * 1.01f) || size < pixels * 0.45f)
-      break;
+    // A word cut in two reads badly: shrink rather than break inside it.
+    bool fits = lines_.size() * size <= boxH * 1.05f && widest <= boxW * 1.01f && !splitWord;
+    if (fits || size < pixels * 0.3f) break;
     size *= 0.88f;
   }
   const float lineH = size * 1.0f;
@@ -106,7 +113,7 @@ void UiPainter::textIn(Box box, const std::string& s, float pixels, bool bold, T
   const float off = std::max(1.0f, size * 0.06f);
   const ImU32 main = col(color), dark = col(Color(0, 0, 0, 0.55f), color.a);
   for (const Line& l : lines_) {
-    float x = align == TextAlign::Left     ? box.x0
+    float x = align == TextAlign::Left    ? box.x0
               : align == TextAlign::Right ? box.x1 - l.width
                                           : box.x0 + (boxW - l.width) * 0.5f;
     if (shadow) dl_->AddText(font, size, ImVec2(x + off, y + off), dark, l.begin, l.end);
@@ -121,8 +128,10 @@ void UiPainter::button(const UiButton& b, ButtonLook look) {
   if (w <= 0 || h <= 0) return;
   const bool live = b.interactable;
   Color face = live ? b.color : greyed(b.color);
-  if (live && look.pressed) face = shade(face, 0.92f);
-  else if (live && (look.hovered || b.focused)) face = lighten(face, 0.12f);
+  if (live && look.pressed)
+    face = shade(face, 0.92f);
+  else if (live && (look.hovered || b.focused))
+    face = lighten(face, 0.12f);
   const Color edge = shade(face, 0.62f);
   const float depth = std::max(2.0f, h * 0.11f);
   const float rounding = std::min(h * 0.3f, w * 0.5f);

@@ -33,8 +33,8 @@ class UiPainter {
   };
   Box toDisplay(const PixelRect& r) const;
   // Word-wrapped, aligned, vertically centred text, shrunk until it fits the box.
-  void textIn(Box box, const std::string& s, float pixels, bool bold, TextAlign align,
-              Color color, bool shadow);
+  void textIn(Box box, const std::string& s, float pixels, bool bold, TextAlign align, Color color,
+              bool shadow);
 
   struct Line {
     const char* begin;

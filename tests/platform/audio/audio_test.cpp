@@ -1,0 +1,134 @@
+// The synthesised clips are there and audible, sources remember what they played, and the
+// game stays silent (not stuck) without a sound device.
+#include "platform/audio/audio.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "support/runtime_fixture.h"
+
+namespace zd {
+namespace {
+
+const char* const kClips[] = {"kickSoft", "kickHard", "tap",    "win",  "lose",
+                              "right",    "wrong",    "bounce", "click"};
+
+TEST(AudioClips, EveryClipIsShortAudibleAndStartsAndEndsAtRest) {
+  for (const char* name : kClips) {
+    SCOPED_TRACE(name);
+    AudioClip* c = AudioClips::get(name);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->name, name);
+    ASSERT_GT(c->sampleRate, 0);
+    const double seconds = static_cast<double>(c->samples.size()) / c->sampleRate;
+    EXPECT_GT(seconds, 0.03);
+    EXPECT_LT(seconds, 1.6);
+    double sum = 0;
+    int peak = 0;
+    for (std::int16_t s : c->samples) {
+      sum += static_cast<double>(s) * s;
+      peak = std::max(peak, std::abs(static_cast<int>(s)));
+    }
+    const double rms = std::sqrt(sum / c->samples.size());
+    EXPECT_GT(rms, 600) << "too quiet to hear";
+    EXPECT_LT(peak, 32000) << "clipped";
+    // A jump at either end is heard as a click.
+    EXPECT_LT(std::abs(c->samples.front()), 200);
+    EXPECT_LT(std::abs(c->samples.back()), 200);
+  }
+  EXPECT_EQ(AudioClips::get("nope"), nullptr);
+  EXPECT_NE(AudioClips::get("win")->samples, AudioClips::get("lose")->samples);
+}
+
+class AudioSources : public test::RuntimeFixture {
+ protected:
+  void SetUp() override {
+    RuntimeFixture::SetUp();
+    Audio::init(true);
+  }
+  void TearDown() override {
+    RuntimeFixture::TearDown();
+    Audio::shutdown();
+  }
+};
+
+TEST_F(AudioSources, SourcesRecordAndPlayForTheClipLengthWhenSilent) {
+  AudioSource* src = nullptr;
+  AudioSource* onAwake = nullptr;
+  openScene("S", [&](Scene& s) {
+    src = s.createObject("Sfx").addComponent<AudioSource>();
+    src->clip = AudioClips::get("win");
+    onAwake = s.createObject("Music").addComponent<AudioSource>();
+    onAwake->clip = AudioClips::get("tap");
+    onAwake->playOnAwake = true;
+  });
+  EXPECT_TRUE(Audio::silent());
+  EXPECT_EQ(onAwake->played, (std::vector<std::string>{"tap"}));
+  EXPECT_FALSE(src->isPlaying());
+
+  src->play();
+  src->playOneShot(AudioClips::get("kickHard"), 0.5f);
+  src->playOneShot(nullptr);
+  src->play();  // restarts
+  EXPECT_EQ(src->played, (std::vector<std::string>{"win", "kickHard", "win"}));
+  EXPECT_TRUE(src->isPlaying());
+
+  const double length = static_cast<double>(src->clip->samples.size()) / src->clip->sampleRate;
+  frames(static_cast<int>(length * 60) - 3);
+  EXPECT_TRUE(src->isPlaying());
+  frames(6);
+  EXPECT_FALSE(src->isPlaying());
+
+  src->loop = true;
+  src->play();
+  frames(200);
+  EXPECT_TRUE(src->isPlaying()) << "a loop plays on";
+  src->object().setActive(false);
+  EXPECT_FALSE(src->isPlaying()) << "switching the object off stops it";
+  src->object().setActive(true);
+  src->play();
+  src->stop();
+  EXPECT_FALSE(src->isPlaying());
+
+  AudioSource empty;
+  empty.play();
+  EXPECT_TRUE(empty.played.empty());
+  EXPECT_FALSE(empty.isPlaying());
+}
+
+TEST_F(AudioSources, VolumeAndMuteAreKeptInEitherMode) {
+  Audio::setMasterVolume(1.7f);
+  EXPECT_FLOAT_EQ(Audio::masterVolume(), 1.0f);
+  Audio::setMasterVolume(0.25f);
+  EXPECT_FLOAT_EQ(Audio::masterVolume(), 0.25f);
+  Audio::setMuted(true);
+  EXPECT_TRUE(Audio::muted());
+  Audio::setMuted(false);
+  Audio::setMasterVolume(1);
+  EXPECT_FALSE(Audio::muted());
+}
+
+TEST(AudioDevice, DummyDriverLeavesTheGameSilentAndWorking) {
+  const char* old = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = old ? old : "";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Audio::init(false);
+  EXPECT_TRUE(Audio::silent());
+  AudioSource src;
+  src.clip = AudioClips::get("click");
+  src.play();
+  EXPECT_EQ(src.played, (std::vector<std::string>{"click"}));
+  Audio::shutdown();
+  Audio::init(false);  // twice in a row is fine too
+  Audio::shutdown();
+  if (old)
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
+}  // namespace zd
