@@ -2,22 +2,24 @@
 // The offline ad provider behind the six services. It keeps their state, decides fill from
 // OfflineAds::fill, and shows the ads in a UI layer of its own ("AdLayer", sort order 1000)
 // that it re-creates in the front scene after every scene change, so an ad stays up across
-// loads. No call ever waits: requests return at once and results come on the main loop
-// (endFrame).
+// loads. No call ever waits: requests return at once, results and events come on the main
+// loop at the end of a frame.
 //
-// Names in the UI tree (press them with Ui::press):
+// Names in the UI tree (press buttons with Ui::press):
 //   "AdBanner"         the banner strip of the banner and interstitial service
-//   "AdRequestBanner"  the strip of a loaded request banner view (a button: opens the ad)
+//   "AdRequestBanner"  the strip of a loaded request banner view; a button that opens the ad
 //   "AdOverlay"        the full-window ad: interstitials, splash, rewarded video
-//   "AdTitle"          its title text: "Interstitial ad", "Splash ad" or "Rewarded video"
-//   "AdClose"          closes an interstitial or splash
+//   "AdTitle"          its title: "Interstitial ad", "Splash ad" or "Rewarded video"
+//   "AdClose"          closes an interstitial or a splash
 //   "AdSkip"           skips a rewarded video (result Skipped)
-//   "AdCountdown"      seconds left of a rewarded video; at 0 it ends as Finished
-// One full-window ad at a time: a show while one is up shows nothing (a rewarded show
+//   "AdCountdown"      the seconds left of a rewarded video; at 0 it ends as Finished
+// One full-window ad at a time: a show while one is up shows nothing (a rewarded show then
 // reports Failed).
 //
-// Without an OfflineAds the services only write their log lines: nothing loads or shows.
+// Without an OfflineAds the services only write their log lines; nothing loads or shows.
+// The app makes one and adds it to the runtime after the UI module.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,15 +32,13 @@
 namespace zd {
 
 class Object;
-class UiImage;
 class UiText;
-class UiButton;
 
 enum class AdOverlayKind { None, Interstitial, Splash, Rewarded };
 
 class OfflineAds : public FrameModule {
  public:
-  static constexpr double kRewardedSeconds = 5.0;  // real seconds, not scaled
+  static constexpr double kRewardedSeconds = 5.0;  // real seconds: the match may stand at scale 0
   static constexpr int kLayerSortOrder = 1000;
 
   // The global fill setting (--ads).
@@ -51,86 +51,94 @@ class OfflineAds : public FrameModule {
   OfflineAds(const OfflineAds&) = delete;
   OfflineAds& operator=(const OfflineAds&) = delete;
 
-  void endFrame() override;      // rewarded countdown, then queued results and events
+  void endFrame() override;      // rewarded countdown, then the queued results and events
   void sceneChanged() override;  // the layer into the new front scene
 
-  // What is up now.
   AdOverlayKind overlay() const { return overlay_; }
-  bool bannerVisible() const;
-  // The button actions.
+  // The actions of "AdClose" and "AdSkip".
   void closeOverlay();
   void skipRewarded();
 
-  // --- used by the services
-  bool drawFill();
-  struct Banner {
-    bool keySet = false, initialised = false, wanted = false, filled = false;
+  // --- state and steps of the services (their .cpp files hold the rules)
+  struct BannerState {
+    bool keySet = false;
+    bool initialised = false;
+    bool wanted = false;
+    bool filled = false;
     BannerAlign align = BannerAlign::TopCenter;
     bool pixelPlaced = false;
     float x = 0, y = 0;
     std::string listener;
     bool interstitialLoaded = false;
   };
-  Banner banner;
-  bool rewardedInitialised = false;
-  bool rewardedLoaded = false;
-  bool locationCached = false;
+  struct RewardedState {
+    bool initialised = false;
+    bool loaded = false;
+  };
+  BannerState banner;
+  RewardedState rewarded;
+  std::map<std::string, bool> locationCached;
   bool requestBannerInitialised = false;
   bool iosPauseOnBackground = false;
 
-  void refresh();  // brings the UI tree in line with the state
-  // Opens a full-window ad; false when one is already up.
-  bool openOverlay(AdOverlayKind kind);
-  void openRewarded(ShowOptions options);
-  void reportLater(std::function<void()> event, int viewId = 0);
+  // One draw of the fill setting.
+  bool drawFill();
+  // Opens a full-window ad; false when one is up. `onClosed` runs when it is closed.
+  bool openOverlay(AdOverlayKind kind, std::function<void()> onClosed = {});
+  bool openRewarded(ShowOptions options);
+  // A rewarded result for the end of the frame; dropped if the front scene changes first.
+  void postResult(ShowOptions options, ShowResult result);
+  // An event for the end of the frame.
+  void post(std::function<void()> event);
+  // Brings the UI tree in line with the state.
+  void refresh();
 
   int registerView(RequestBannerView* view);
   void unregisterView(int id);
+  RequestBannerView* findView(int id) const;
   void setViewLoaded(int id, bool loaded);
   bool viewLoaded(int id) const;
 
-  // Called by the layer's anchor when its scene closes.
-  void layerGone();
-
  private:
-  struct Pending {
-    std::function<void()> event;
-    int viewId;      // 0: not a view event
-    long sceneEpoch; // a rewarded result is dropped once the front scene has changed
-    bool rewarded;
-  };
+  friend class AdLayerAnchor;
   struct View {
     int id;
     RequestBannerView* view;
     bool loaded;
   };
+  void layerGone();
   void buildLayer();
+  void placeStrips();
+  void finishRewarded(ShowResult result);
+  void queueResult(ShowOptions options, ShowResult result, long epoch);
+  void clickRequestBanner();
   void deliver();
 
   static inline OfflineAds* current_ = nullptr;
 
   AdOverlayKind overlay_ = AdOverlayKind::None;
-  AdOverlayKind overlaySource_ = AdOverlayKind::None;
-  bool overlayFromBannerService_ = false;
+  std::function<void()> onOverlayClosed_;
   double rewardedStart_ = 0;
   int shownSeconds_ = -1;
   ShowOptions rewardedOptions_;
   long rewardedEpoch_ = 0;
 
-  std::vector<Pending> pending_;
-  std::vector<Pending> delivering_;
+  std::vector<std::function<void()>> pending_;
+  std::vector<std::function<void()>> delivering_;
   std::vector<View> views_;
   int nextViewId_ = 1;
+  // Rises each time the front scene that held the layer closes.
   long sceneEpoch_ = 0;
 
-  // The layer, in the front scene; null while none is built.
+  // The layer in the front scene; null while none is built.
   Object* layer_ = nullptr;
-  class Anchor* anchor_ = nullptr;
+  class AdLayerAnchor* anchor_ = nullptr;
   Object* bannerObj_ = nullptr;
   Object* requestBannerObj_ = nullptr;
   Object* overlayObj_ = nullptr;
   UiText* title_ = nullptr;
   UiText* countdown_ = nullptr;
+  Object* countdownObj_ = nullptr;
   Object* closeObj_ = nullptr;
   Object* skipObj_ = nullptr;
 };

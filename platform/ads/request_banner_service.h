@@ -56,6 +56,7 @@ class RequestBannerView {
   int id_;
   BannerSize size_;
   BannerPlace place_;
+  bool hasUnit_;
   bool destroyed_ = false;
 };
 
