@@ -129,13 +129,19 @@ int play(AudioClip* clip, float volume, bool loop, AudioSource* owner) {
   auto* chunk = static_cast<Mix_Chunk*>(clip->chunk);
   int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
   if (ch < 0 || ch >= kChannels) return -1;
-  Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  setVolume(ch, volume);
   dev().owners[ch] = owner;
   return ch;
 }
 
 void halt(int channel) {
   if (dev().open && channel >= 0 && channel < kChannels) Mix_HaltChannel(channel);
+}
+
+void setVolume(int channel, float volume) {
+  if (dev().open && channel >= 0 && channel < kChannels)
+    Mix_Volume(channel,
+               static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 bool playing(int channel, const AudioSource* owner) {

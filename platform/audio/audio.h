@@ -40,12 +40,14 @@ class AudioSource : public Component {
 
   ~AudioSource() override;
   void awake() override;
+  void update() override;
   void onDisable() override;
   int channel = -1;
 
  private:
   bool playingClip_ = false;
   double playingUntil_ = 0;  // real seconds; < 0 while looping
+  float appliedVolume_ = 1;
 };
 
 class Audio {

@@ -14,6 +14,7 @@ bool open();  // a real device is playing
 // Plays the clip's chunk on a free channel at this volume (0..1, before master); -1 if none.
 int play(AudioClip* clip, float volume, bool loop, AudioSource* owner);
 void halt(int channel);
+void setVolume(int channel, float volume);
 bool playing(int channel, const AudioSource* owner);
 void forget(const AudioSource* owner);
 }  // namespace audio_device

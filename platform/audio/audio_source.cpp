@@ -23,6 +23,15 @@ void AudioSource::play() {
   playingUntil_ = loop ? -1.0 : Time::unscaledTime + lengthOf(clip);
   playingClip_ = true;
   channel = audio_device::play(clip, volume, loop, this);
+  appliedVolume_ = volume;
+}
+
+void AudioSource::update() {
+  // A volume changed while the clip plays (a fade) reaches the mixer.
+  if (volume != appliedVolume_ && audio_device::playing(channel, this)) {
+    audio_device::setVolume(channel, volume);
+    appliedVolume_ = volume;
+  }
 }
 
 void AudioSource::playOneShot(AudioClip* c, float volumeScale) {
