@@ -1,14 +1,180 @@
 #include "content/main_scene.h"
 
+#include <memory>
+
 #include "content/football_set.h"
+#include "content/match_ui.h"
 #include "content/tennis_set.h"
+#include "game/ads/ads_script.h"
+#include "game/football/success_camera.h"
+#include "game/match/game_manager.h"
+#include "game/match/level_catalogue.h"
+#include "game/menus/gameplay.h"
+#include "game/progress/keys.h"
+#include "game/progress/progress.h"
+#include "platform/ads/banner_interstitial_service.h"
+#include "platform/ads/interstitial_scene_ad.h"
+#include "platform/ads/rewarded_video_service.h"
+#include "platform/audio/audio.h"
+#include "platform/kick/goal_detection.h"
+#include "platform/render/assets.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/object.h"
 
 namespace zd::content {
 
+namespace {
+
+// What the steps hand on to each other; made afresh by the first step of every build.
+struct Build {
+  GameManager* gm = nullptr;
+  Object* football = nullptr;
+  Object* tennis = nullptr;
+};
+
+Material& flatMaterial(const char* name, Color c) {
+  Material& m = Assets::material(name);
+  m.color = c;
+  return m;
+}
+
+Object& box(Scene& s, const std::string& name, Object* parent, Vec3 pos, Vec3 size, Material& m) {
+  Object& o = s.createObject(name, parent);
+  o.setPosition(pos);
+  auto* r = o.addComponent<MeshRenderer>();
+  r->mesh = MeshKind::Box;
+  r->size = size;
+  r->material = &m;
+  return o;
+}
+
+AudioSource* soundSource(Scene& s, const char* name, Object* parent, const char* clip) {
+  auto* src = s.createObject(name, parent).addComponent<AudioSource>();
+  src->clip = AudioClips::get(clip);
+  return src;
+}
+
+void matchController(Scene& s, Build& b) {
+  Object& light = s.createObject("Sun");
+  light.setEulerAngles({50, -30, 0});
+  light.addComponent<Light>()->intensity = 1.05f;
+
+  Object& ads = s.createObject("Ads");
+  ads.addComponent<AdsScript>();
+  ads.addComponent<InterstitialSceneAd>();
+
+  Object& o = s.createObject("GameManager");
+  GameManager* gm = o.addComponent<GameManager>();
+  gm->sounds = {soundSource(s, "LoseSound", &o, "lose"), soundSource(s, "WinSound", &o, "win")};
+  gm->hitEase = AudioClips::get("kickSoft");
+  gm->hitHard = AudioClips::get("kickHard");
+  gm->HitOnlySound = AudioClips::get("tap");
+  gm->rightSound = AudioClips::get("right");
+  gm->wrongSound = AudioClips::get("wrong");
+  gm->cameras.assign(2, nullptr);
+  b.gm = gm;
+}
+
+// An orbit camera standing `front` units before the character, waiting for the match end.
+Object& successCamera(Scene& s, const char* name, Object* parent, Object* character, float front) {
+  Object& cam = s.createObject(name, parent);
+  const Vec3 at = character ? character->position() : Vec3{};
+  cam.setPosition(at + Vec3{0, 1.9f, front});
+  cam.lookAt(at + Vec3{0, 1.0f, 0});
+  auto* view = cam.addComponent<Camera>();
+  view->depth = 50;  // above the play cameras while it orbits
+  view->setEnabled(false);
+  auto* orbit = cam.addComponent<SuccessCamera>();
+  orbit->Player = character;
+  orbit->view = view;
+  orbit->setEnabled(false);
+  return cam;
+}
+
+// Level 17 hides the goal: cube markers show its mouth instead. Level 26 marks the ground
+// behind the line, where the ball has to land.
+void footballExtras(Scene& s, Build& b) {
+  GameManager& gm = *b.gm;
+  Vec3 left{-3.66f, 0, 0}, right{3.66f, 0, 0}, line{0, 0, 0}, back{0, 0, 2};
+  float barY = 2.44f;
+  if (auto* goal = s.findComponent<GoalDetection>(true)) {
+    if (goal->leftPost) left = goal->leftPost->position();
+    if (goal->rightPost) right = goal->rightPost->position();
+    if (goal->goalLine) line = goal->goalLine->position();
+    if (goal->netBack) back = goal->netBack->position();
+    if (goal->bar) barY = goal->bar->position().y;
+  }
+
+  Object& cubes = s.createObject("CubeStop", b.football);
+  Material& cubeMat = flatMaterial("cubestop", Color::rgb(255, 200, 40));
+  const float c = 0.36f;
+  int n = 0;
+  for (float y = c * 0.5f; y < barY; y += c * 1.25f) {
+    box(s, "CubeStopCube" + std::to_string(n++), &cubes, {left.x, y, line.z}, {c, c, c}, cubeMat);
+    box(s, "CubeStopCube" + std::to_string(n++), &cubes, {right.x, y, line.z}, {c, c, c}, cubeMat);
+  }
+  for (float x = left.x; x <= right.x + 1e-3f; x += c * 1.25f)
+    box(s, "CubeStopCube" + std::to_string(n++), &cubes, {x, barY, line.z}, {c, c, c}, cubeMat);
+  cubes.setActive(false);
+  gm.cubestop = &cubes;
+
+  Material& tapMat = flatMaterial("tapzone", Color::rgb(80, 230, 255, 150));
+  const float depth = std::max(0.5f, back.z - line.z);
+  Object& tap = box(s, "TapZone", b.football, {(left.x + right.x) * 0.5f, 0.02f, line.z + depth * 0.5f},
+                    {std::max(1.0f, right.x - left.x), 0.02f, depth}, tapMat);
+  tap.setActive(false);
+  gm.tapp = &tap;
+
+  // Circle the shooter in shooting levels (when the set names one), the keeper otherwise.
+  const FootballRow* row = footballRow(progress::store().getInt(progress::kLevelKey));
+  Object* shooter = s.find("Shooter");
+  Object* character = row && row->userShoots && shooter ? shooter : gm.goalkeeper;
+  const bool facesGoal = character == shooter && shooter;
+  gm.cameras[0] = &successCamera(s, "FootballSuccessCamera", b.football, character,
+                                 facesGoal ? 4.5f : -5.0f);
+}
+
+void tennisExtras(Scene& s, Build& b) {
+  GameManager& gm = *b.gm;
+  const int level = progress::store().getInt(progress::kLevelKey);
+  const TennisRow* row = tennisRow(level);
+  const int index = row && row->fixedCharacter ? 1 : gameplay::player;
+  Object* user = index >= 0 && index < static_cast<int>(gm.Players.size())
+                     ? gm.Players[static_cast<std::size_t>(index)]
+                     : nullptr;
+  gm.cameras[1] = &successCamera(s, "TennisSuccessCamera", b.tennis, user, 4.5f);
+}
+
+// The skip offer's watch button: with nothing to show, say so instead of doing nothing.
+void watchVideo(GameManager* gm) {
+  if (!RewardedVideoService::isReady("rewardedVideo") &&
+      !BannerInterstitialService::hasPreloadedInterstitial()) {
+    if (Object* notice = gm->popups[GameManager::kVideoNotAvailable]) notice->setActive(true);
+    return;
+  }
+}
+
+}  // namespace
+
 std::vector<SceneStep> mainSceneSteps() {
+  auto b = std::make_shared<Build>();
   return {
-      [](Scene& s) { buildFootballSet(s, nullptr); },
-      [](Scene& s) { buildTennisSet(s, nullptr); },
+      [b](Scene& s) {
+        *b = Build{};
+        matchController(s, *b);
+      },
+      [b](Scene& s) {
+        b->football = &buildFootballSet(s, b->gm);
+        footballExtras(s, *b);
+      },
+      [b](Scene& s) {
+        b->tennis = &buildTennisSet(s, b->gm);
+        tennisExtras(s, *b);
+      },
+      [b](Scene& s) {
+        GameManager* gm = b->gm;
+        buildMatchUi(s, *gm, {b->football, b->tennis}, [gm] { watchVideo(gm); });
+      },
   };
 }
 

@@ -1,0 +1,247 @@
+#include "content/match_ui.h"
+
+#include <string>
+#include <utility>
+
+#include "game/match/game_manager.h"
+#include "game/progress/keys.h"
+#include "game/progress/progress.h"
+#include "platform/render/color.h"
+#include "platform/scene/object.h"
+#include "platform/ui/ui.h"
+
+namespace zd::content {
+
+namespace {
+
+// The look of the match screens.
+constexpr Color kDim = {0.02f, 0.03f, 0.08f, 0.62f};
+constexpr Color kPanel = Color::rgb(24, 36, 70, 245);
+constexpr Color kPanelEdge = Color::rgb(255, 255, 255, 40);
+constexpr Color kCard = Color::rgb(14, 22, 44, 200);
+constexpr Color kGold = Color::rgb(255, 206, 58);
+constexpr Color kGreen = Color::rgb(92, 204, 72);
+constexpr Color kRed = Color::rgb(226, 72, 64);
+constexpr Color kBlue = Color::rgb(58, 140, 238);
+constexpr Color kOrange = Color::rgb(250, 150, 40);
+constexpr Color kPurple = Color::rgb(150, 92, 230);
+constexpr Color kGrey = Color::rgb(176, 186, 204);
+constexpr Color kInk = Color::rgb(34, 22, 6);
+constexpr Color kWhite = Color::white();
+
+Object& node(Scene& s, const std::string& name, Object* parent, UiRect rect) {
+  Object& o = s.createObject(name, parent);
+  o.addComponent<UiElement>()->rect = rect;
+  return o;
+}
+
+Object& layer(Scene& s, const std::string& name, Object* parent, int sortOrder) {
+  Object& o = s.createObject(name, parent);
+  o.addComponent<UiLayer>()->sortOrder = sortOrder;
+  return o;
+}
+
+UiImage& image(Scene& s, const std::string& name, Object* parent, UiRect rect, Color color,
+               float corner = 0) {
+  Object& o = s.createObject(name, parent);
+  auto* img = o.addComponent<UiImage>();
+  img->rect = rect;
+  img->color = color;
+  img->cornerRadius = corner;
+  return *img;
+}
+
+UiText& text(Scene& s, const std::string& name, Object* parent, UiRect rect, std::string str,
+             float size, Color color = kWhite, TextAlign align = TextAlign::Center) {
+  Object& o = s.createObject(name, parent);
+  auto* t = o.addComponent<UiText>();
+  t->rect = rect;
+  t->text = std::move(str);
+  t->fontSize = size;
+  t->color = color;
+  t->align = align;
+  return *t;
+}
+
+UiButton& button(Scene& s, const std::string& name, Object* parent, UiRect rect,
+                 std::string label, Color color, std::function<void()> onClick,
+                 float labelSize = 0.05f) {
+  Object& o = s.createObject(name, parent);
+  auto* b = o.addComponent<UiButton>();
+  b->rect = rect;
+  b->label = std::move(label);
+  b->color = color;
+  b->labelColor = kInk;
+  b->labelSize = labelSize;
+  b->onClick = std::move(onClick);
+  return *b;
+}
+
+// A dimmed screen that swallows the pointer, with a panel and a coloured title ribbon.
+struct Popup {
+  Object* root;
+  Object* panel;
+};
+
+Popup popup(Scene& s, const std::string& name, Object* parent, const std::string& title,
+            Color ribbon, float panelHeight = 0.74f) {
+  Object& root = s.createObject(name, parent);
+  UiImage& dim = image(s, name + "Dim", &root, {0, 0, 1, 1}, kDim);
+  dim.raycastTarget = true;
+  const float top = (1 - panelHeight) * 0.5f;
+  image(s, name + "Frame", &root, {0.255f, top - 0.008f, 0.49f, panelHeight + 0.016f}, kPanelEdge,
+        0.07f);
+  UiImage& panel = image(s, name + "Panel", &root, {0.26f, top, 0.48f, panelHeight}, kPanel, 0.07f);
+  Object* p = &panel.object();
+  image(s, name + "Ribbon", p, {0.07f, 0.045f, 0.86f, 0.17f}, ribbon, 0.3f);
+  text(s, name + "Title", p, {0.07f, 0.045f, 0.86f, 0.17f}, title, 0.068f, kWhite);
+  root.setActive(false);
+  return {&root, p};
+}
+
+// Rows of the panel, as fractions of its height.
+constexpr UiRect kBody{0.08f, 0.25f, 0.84f, 0.30f};
+constexpr UiRect kPrimary{0.17f, 0.60f, 0.66f, 0.17f};
+constexpr UiRect kLeft{0.08f, 0.81f, 0.405f, 0.135f};
+constexpr UiRect kRight{0.515f, 0.81f, 0.405f, 0.135f};
+
+std::string levelTitle() {
+  const int level = progress::store().getInt(progress::kLevelKey);
+  const bool football = progress::store().getInt(progress::kMode) == progress::kModeFootball;
+  return "LEVEL " + std::to_string(level + 1) + (football ? "  \xc2\xb7  FOOTBALL" : "  \xc2\xb7  FOOT TENNIS");
+}
+
+// A card of the HUD: a caption over a big count.
+UiText& countCard(Scene& s, const std::string& name, Object* parent, UiRect rect,
+                  const std::string& caption, Color accent) {
+  UiImage& card = image(s, name + "Card", parent, rect, kCard, 0.22f);
+  Object* c = &card.object();
+  image(s, name + "Accent", c, {0.0f, 0.0f, 0.05f, 1.0f}, accent, 0.5f);
+  text(s, name + "Caption", c, {0.1f, 0.06f, 0.85f, 0.32f}, caption, 0.026f, kGrey, TextAlign::Left);
+  return text(s, name, c, {0.1f, 0.34f, 0.85f, 0.62f}, "0", 0.07f, kWhite, TextAlign::Left);
+}
+
+void footballHud(Scene& s, GameManager& gm, Object* parent) {
+  Object& hud = layer(s, "FootballHud", parent, 10);
+  gm.score = &countCard(s, "ScoreText", &hud, {0.015f, 0.025f, 0.15f, 0.13f}, "SCORE", kGreen);
+  gm.triesleft =
+      &countCard(s, "TriesText", &hud, {0.175f, 0.025f, 0.15f, 0.13f}, "TRIES LEFT", kOrange);
+
+  // Shown by the first football level for 7 s of play.
+  Object& tut = node(s, "FootballTutorial", &hud, {0.3f, 0.56f, 0.4f, 0.36f});
+  image(s, "FootballTutorialCard", &tut, {0, 0, 1, 1}, {0, 0, 0, 0.5f}, 0.12f);
+  text(s, "FootballTutorialArrow", &tut, {0.0f, 0.02f, 1.0f, 0.42f}, "\xe2\x86\x91", 0.11f, kGold);
+  text(s, "FootballTutorialText", &tut, {0.05f, 0.44f, 0.9f, 0.3f}, "SWIPE UP ON THE BALL TO SHOOT",
+       0.04f, kWhite);
+  text(s, "FootballTutorialHint", &tut, {0.05f, 0.72f, 0.9f, 0.22f},
+       "Keep your finger down and move it to bend the ball", 0.028f, kGrey);
+  tut.setActive(false);
+  gm.tut = &tut;
+}
+
+void tennisHud(Scene& s, GameManager& gm, Object* parent) {
+  Object& hud = layer(s, "TennisHud", parent, 10);
+  UiImage& board = image(s, "Scoreboard", &hud, {0.33f, 0.02f, 0.34f, 0.15f}, kCard, 0.22f);
+  Object* b = &board.object();
+  text(s, "PlayerCaption", b, {0.04f, 0.05f, 0.4f, 0.3f}, "YOU", 0.026f, kGreen);
+  text(s, "BotCaption", b, {0.56f, 0.05f, 0.4f, 0.3f}, "RIVAL", 0.026f, kRed);
+  gm.PlayerScoreTxt = &text(s, "PlayerScoreText", b, {0.04f, 0.3f, 0.24f, 0.65f}, "0", 0.075f,
+                            kWhite, TextAlign::Right);
+  gm.PlayerTotalScoreTxt = &text(s, "PlayerTargetText", b, {0.29f, 0.48f, 0.16f, 0.42f}, "/ 0",
+                                 0.032f, kGrey, TextAlign::Left);
+  text(s, "ScoreboardVs", b, {0.44f, 0.32f, 0.12f, 0.6f}, "-", 0.06f, kGrey);
+  gm.BotScoreTxt = &text(s, "BotScoreText", b, {0.56f, 0.3f, 0.24f, 0.65f}, "0", 0.075f, kWhite,
+                         TextAlign::Right);
+  gm.BotTotalScoreTxt = &text(s, "BotTargetText", b, {0.81f, 0.48f, 0.16f, 0.42f}, "/ 0", 0.032f,
+                              kGrey, TextAlign::Left);
+
+  // Shown by the first foot-tennis level for its first 7 s.
+  Object& tut = node(s, "TennisTutorial", &hud, {0.28f, 0.22f, 0.44f, 0.26f});
+  image(s, "TennisTutorialCard", &tut, {0, 0, 1, 1}, {0, 0, 0, 0.5f}, 0.12f);
+  text(s, "TennisTutorialText", &tut, {0.05f, 0.08f, 0.9f, 0.42f},
+       "\xe2\x86\x90 DRAG THE JOYSTICK TO MOVE \xe2\x86\x92", 0.038f, kWhite);
+  text(s, "TennisTutorialHint", &tut, {0.05f, 0.52f, 0.9f, 0.4f},
+       "Reach the ball to kick it back over the net. Land it in the rival's court to score!",
+       0.027f, kGrey);
+  tut.setActive(false);
+  gm.tut1 = &tut;
+}
+
+}  // namespace
+
+void buildMatchUi(Scene& s, GameManager& gm, const MatchUiParents& parents,
+                  std::function<void()> onWatch) {
+  if (parents.footballRoot) footballHud(s, gm, parents.footballRoot);
+  if (parents.tennisRoot) tennisHud(s, gm, parents.tennisRoot);
+
+  GameManager* g = &gm;
+  Object& hud = layer(s, "MatchHud", nullptr, 11);
+  UiButton& pause = button(s, "PauseButton", &hud, {0.915f, 0.03f, 0.07f, 0.12f}, "II", kGold,
+                           [g] { g->pauseMenu(); }, 0.05f);
+  pause.aspect = 1.0f;
+
+  Object& popups = layer(s, "MatchPopups", nullptr, 20);
+  gm.popups.assign(6, nullptr);
+
+  {  // 0: the level's objective, before play
+    Popup p = popup(s, "StartPopup", &popups, levelTitle(), kBlue);
+    text(s, "StartHeading", p.panel, {0.08f, 0.24f, 0.84f, 0.08f}, "YOUR GOAL", 0.03f, kGold);
+    gm.instructions =
+        &text(s, "ObjectiveText", p.panel, {0.08f, 0.32f, 0.84f, 0.25f}, "", 0.042f, kWhite);
+    button(s, "StartButton", p.panel, {0.17f, 0.66f, 0.66f, 0.2f}, "PLAY", kGreen,
+           [g] { g->startOk(); }, 0.062f);
+    gm.popups[GameManager::kStartPopup] = p.root;
+  }
+  {  // 1: paused
+    Popup p = popup(s, "PausePopup", &popups, "PAUSED", kOrange);
+    text(s, "PauseText", p.panel, kBody, "Take a breather.", 0.04f, kGrey);
+    button(s, "ResumeButton", p.panel, kPrimary, "RESUME", kGreen, [g] { g->resumeGame(); }, 0.058f);
+    button(s, "RestartButton", p.panel, kLeft, "RESTART", kGold, [g] { g->restart(); });
+    button(s, "HomeButton", p.panel, kRight, "HOME", kGrey, [g] { g->Home(); });
+    gm.popups[GameManager::kPausePopup] = p.root;
+  }
+  {  // 2: won
+    Popup p = popup(s, "WonPopup", &popups, "LEVEL COMPLETE!", kGreen);
+    text(s, "WonStars", p.panel, {0.08f, 0.23f, 0.84f, 0.2f}, "\xe2\x98\x85 \xe2\x98\x85 \xe2\x98\x85",
+         0.1f, kGold);
+    text(s, "WonText", p.panel, {0.08f, 0.43f, 0.84f, 0.13f}, "Brilliant! On to the next one.",
+         0.036f, kWhite);
+    button(s, "NextButton", p.panel, kPrimary, "NEXT \xe2\x86\x92", kGreen, [g] { g->nextlevel(); },
+           0.058f);
+    button(s, "RestartButton", p.panel, {0.08f, 0.81f, 0.27f, 0.135f}, "REPLAY", kGold,
+           [g] { g->restart(); }, 0.04f);
+    button(s, "HomeButton", p.panel, {0.365f, 0.81f, 0.27f, 0.135f}, "HOME", kGrey,
+           [g] { g->Home(); }, 0.04f);
+    button(s, "RateButton", p.panel, {0.65f, 0.81f, 0.27f, 0.135f}, "RATE \xe2\x98\x85", kPurple,
+           [g] { g->Rateus(); }, 0.04f);
+    gm.popups[GameManager::kWonPopup] = p.root;
+  }
+  {  // 3: lost
+    Popup p = popup(s, "LostPopup", &popups, "LEVEL FAILED", kRed);
+    text(s, "LostText", p.panel, kBody, "So close! Give it another go.", 0.04f, kWhite);
+    button(s, "RestartButton", p.panel, kPrimary, "TRY AGAIN", kGold, [g] { g->restart(); }, 0.058f);
+    button(s, "HomeButton", p.panel, {0.295f, 0.81f, 0.41f, 0.135f}, "HOME", kGrey,
+           [g] { g->Home(); });
+    gm.popups[GameManager::kLostPopup] = p.root;
+  }
+  {  // 4: the skip offer after every second loss
+    Popup p = popup(s, "SkipOffer", &popups, "SKIP THIS LEVEL?", kPurple);
+    text(s, "SkipText", p.panel, kBody, "Watch a short video and the next level is yours.", 0.04f,
+         kWhite);
+    button(s, "WatchButton", p.panel, kPrimary, "WATCH VIDEO", kGreen,
+           std::move(onWatch), 0.052f);
+    button(s, "NoButton", p.panel, {0.295f, 0.81f, 0.41f, 0.135f}, "NO THANKS", kGrey,
+           [g] { g->skiplevelno(); });
+    gm.popups[GameManager::kSkipOffer] = p.root;
+  }
+  {  // 5: no video to watch
+    Popup p = popup(s, "VideoNotAvailable", &popups, "NO VIDEO", kOrange, 0.6f);
+    text(s, "VideoNotAvailableText", p.panel, {0.08f, 0.28f, 0.84f, 0.3f},
+         "No video is available right now. Please try again later.", 0.04f, kWhite);
+    button(s, "OkButton", p.panel, {0.25f, 0.68f, 0.5f, 0.2f}, "OK", kGold,
+           [g] { g->Videonotavailableok(); }, 0.058f);
+    gm.popups[GameManager::kVideoNotAvailable] = p.root;
+  }
+}
+
+}  // namespace zd::content
