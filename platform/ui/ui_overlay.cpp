@@ -29,7 +29,7 @@ void UiOverlay::initGraphics(SDL_Window* window, void* glContext) {
   ImGui_ImplSDL2_InitForOpenGL(window, glContext);
   ImGui_ImplOpenGL3_Init("#version 330 core");
   int w = 0, h = 0;
-  SDL_GetWindowSize(window, &w, &h);
+  SDL_GL_GetDrawableSize(window, &w, &h);
   fonts_.build(static_cast<float>(h > 0 ? h : Screen::height));
 }
 
@@ -57,8 +57,9 @@ void UiOverlay::feedPointer(float scaleX, float scaleY) {
 void UiOverlay::drawOverlay() {
   if (!ctx_) return;
   ImGui::SetCurrentContext(ctx_);
+  // Work in drawable pixels (not window units) so glyphs are baked at the size they show.
   int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
+  SDL_GL_GetDrawableSize(window_, &w, &h);
   // Bake the fonts again once a new window height has held for a few frames (not on every
   // step of a drag-resize).
   if (h > 0 && fonts_.stale(static_cast<float>(h))) {
@@ -75,6 +76,10 @@ void UiOverlay::drawOverlay() {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
+  if (w > 0 && h > 0) {
+    io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+  }
   const float sx = Screen::width > 0 ? io.DisplaySize.x / static_cast<float>(Screen::width) : 1.0f;
   const float sy =
       Screen::height > 0 ? io.DisplaySize.y / static_cast<float>(Screen::height) : 1.0f;
