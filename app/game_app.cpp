@@ -1,0 +1,178 @@
+#include "app/game_app.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "app/data_dir.h"
+#include "content/registry.h"
+#include "game/match/match_outcome.h"
+#include "game/progress/keys.h"
+#include "game/progress/progress.h"
+#include "platform/ads/ad_settings.h"
+#include "platform/ads/offline_ads.h"
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/screen.h"
+#include "platform/core/time.h"
+#include "platform/input/scripted_input.h"
+#include "platform/input/sdl_input.h"
+#include "platform/physics/bullet_world.h"
+#include "platform/render/presenter.h"
+#include "platform/scene/runtime.h"
+#include "platform/store/sqlite_store.h"
+#include "platform/ui/ui_module.h"
+#include "platform/ui/ui_overlay.h"
+
+namespace zd::app {
+
+namespace {
+
+// A headless match that never ends still stops, after this much game time.
+constexpr double kHeadlessSafetySeconds = 4 * 3600.0;
+
+struct LogFile {
+  std::FILE* file = nullptr;
+  ~LogFile() {
+    Log::setFile(nullptr);
+    if (file && file != stdout) std::fclose(file);
+  }
+};
+
+bool openLog(const std::string& path, LogFile& out) {
+  if (path.empty()) return true;
+  if (path == "-") {
+    out.file = stdout;
+  } else {
+    out.file = std::fopen(path.c_str(), "w");
+    if (!out.file) {
+      std::fprintf(stderr, "zandrivo: cannot write the log file %s: %s\n", path.c_str(),
+                   std::strerror(errno));
+      return false;
+    }
+  }
+  Log::setFile(out.file);
+  return true;
+}
+
+std::uint64_t clockSeed() {
+  return static_cast<std::uint64_t>(
+      std::chrono::high_resolution_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+int runGame(const RunOptions& o) {
+  LogFile log;
+  if (!openLog(o.logFile, log)) return 2;
+  Random::seed(o.seedGiven ? o.seed : clockSeed());
+
+  std::unique_ptr<Store> store = openStore(dataDir(o.dataDir));
+  Runtime rt;
+  rt.setStore(store.get());
+  rt.setPhysics(std::make_unique<BulletWorld>());
+  content::registerScenes(rt.scenes());
+
+  std::string first = o.scene;
+  if (o.level) {
+    if (!progress::chooseLevel(*o.level)) {
+      std::fprintf(stderr, "zandrivo: level %d is locked; the highest unlocked level is %d\n",
+                   *o.level, store->getInt(progress::kSavedQuest));
+      return 2;
+    }
+    first = "MainScene";
+  }
+  if (!rt.scenes().has(first)) {
+    std::string known;
+    for (auto& n : rt.scenes().names()) known += (known.empty() ? "" : ", ") + n;
+    std::fprintf(stderr, "zandrivo: unknown scene '%s' (scenes: %s)\n", first.c_str(),
+                 known.c_str());
+    return 2;
+  }
+
+  adSettings() = loadAdSettings(configDir());
+  if (auto fill = parseAdFill(o.ads)) OfflineAds::fill = *fill;
+
+  // Modules, in frame order: live events, the pilot's decisions, the scripted pointer, the UI's
+  // claim on the pointer, the ads, then drawing.
+  bool windowed = !o.headless;
+  Presenter presenter;
+  std::unique_ptr<SdlInput> live;
+  ScriptedInput scripted;
+  UiModule ui;
+  UiOverlay overlay(&ui);
+  OfflineAds ads;
+
+  if (windowed) {
+    WindowOptions w;
+    w.width = o.windowWidth;
+    w.height = o.windowHeight;
+    if (presenter.open(w)) {
+      presenter.addOverlay(&overlay);
+      live = std::make_unique<SdlInput>();
+      rt.addModule(live.get());
+    } else {
+      std::fprintf(stderr, "zandrivo: no window could be opened; running headless\n");
+      windowed = false;
+    }
+  }
+  if (!windowed) {
+    Screen::width = o.windowWidth;
+    Screen::height = o.windowHeight;
+  }
+  // PILOT_HOOK
+  if (o.autoplay || !windowed) rt.addModule(&scripted);
+  rt.addModule(&ui);
+  rt.addModule(&ads);
+  if (windowed) rt.addModule(&presenter);
+  Audio::init(!windowed);
+
+  rt.scenes().loadScene(first);
+
+  const float headlessDt = 1.0f / static_cast<float>(o.fps);
+  auto last = std::chrono::steady_clock::now();
+  long frames = 0;
+  MatchOutcome outcome = MatchOutcome::None;
+  bool ended = false;
+  while (!rt.quitRequested()) {
+    if (o.frames && frames >= *o.frames) break;
+    if (o.seconds && Time::unscaledTime >= *o.seconds - 1e-9) break;
+    if (!windowed && Time::unscaledTime > kHeadlessSafetySeconds) break;
+    float dt = headlessDt;
+    if (windowed) {
+      auto now = std::chrono::steady_clock::now();
+      dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+    }
+    rt.frame(dt);
+    ++frames;
+    if (o.untilEnd) {
+      outcome = matchOutcome(rt.scenes());
+      if (outcome != MatchOutcome::None) {
+        ended = true;
+        break;
+      }
+    }
+    if (o.untilLevel && store->getInt(progress::kSavedQuest) >= *o.untilLevel) break;
+  }
+
+  if (!o.screenshot.empty()) {
+    if (!windowed) {
+      std::fprintf(stderr, "zandrivo: --screenshot needs a window; none was taken\n");
+    } else if (!presenter.saveScreenshot(o.screenshot)) {
+      std::fprintf(stderr, "zandrivo: could not write the screenshot %s\n", o.screenshot.c_str());
+    }
+  }
+  if (o.untilEnd) std::printf("match: %s\n", ended ? outcomeName(outcome) : "unfinished");
+  rt.shutdown();
+  store->flush();
+  Audio::shutdown();
+  presenter.close();
+  return 0;
+}
+
+}  // namespace zd::app

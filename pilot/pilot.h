@@ -1,0 +1,23 @@
+#pragma once
+// The autoplay pilot: every frame, before the scripted input is sampled, it hands the controls
+// to the pilot of what is on screen (a football or a foot-tennis match).
+#include "pilot/football_pilot.h"
+#include "pilot/tennis_pilot.h"
+#include "platform/input/scripted_input.h"
+#include "platform/scene/runtime.h"
+
+namespace zd {
+
+class Pilot : public FrameModule {
+ public:
+  explicit Pilot(ScriptedInput& input) : input_(input) {}
+  void sampleInput() override;
+  void sceneChanged() override;
+
+ private:
+  ScriptedInput& input_;
+  FootballPilot football_;
+  TennisPilot tennis_;
+};
+
+}  // namespace zd
