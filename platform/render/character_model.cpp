@@ -1,0 +1,450 @@
+#include "platform/render/character_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <string>
+
+#include "platform/core/time.h"
+#include "platform/render/assets.h"
+#include "platform/render/procedural.h"
+#include "platform/scene/object.h"
+
+namespace zd {
+
+namespace {
+
+using Joints = CharacterModel::Joints;
+using Limb = CharacterModel::Limb;
+
+constexpr float kTau = 2 * kPi;
+constexpr float kRunCadence = 1.5f;  // strides per second of posed(Run)
+
+Material makeMaterial(Color c) {
+  Material m;
+  m.color = c;
+  return m;
+}
+// Fallbacks for parts the scene leaves unset.
+Material gShirt = makeMaterial(Color::rgb(235, 235, 235));
+Material gShorts = makeMaterial(Color::rgb(40, 48, 80));
+Material gBody = makeMaterial(Color::rgb(224, 172, 132));
+Material gHair = makeMaterial(Color::rgb(58, 38, 22));
+Material gShoes = makeMaterial(Color::rgb(28, 28, 30));
+Material gSocks = makeMaterial(Color::rgb(240, 240, 240));
+Material gEyes = makeMaterial(Color::rgb(22, 20, 24));
+
+float smooth(float k) {
+  k = std::clamp(k, 0.0f, 1.0f);
+  return k * k * (3 - 2 * k);
+}
+
+Limb mix(const Limb& a, const Limb& b, float k) {
+  return {lerpf(a.swing, b.swing, k), lerpf(a.raise, b.raise, k), lerpf(a.twist, b.twist, k)};
+}
+
+Joints mirror(Joints j) {
+  j.lift.x = -j.lift.x;
+  j.roll = -j.roll;
+  j.turn = -j.turn;
+  j.side = -j.side;
+  j.twist = -j.twist;
+  j.look = -j.look;
+  std::swap(j.armL, j.armR);
+  std::swap(j.legL, j.legR);
+  std::swap(j.elbowL, j.elbowR);
+  std::swap(j.kneeL, j.kneeR);
+  for (Limb* l : {&j.armL, &j.armR, &j.legL, &j.legR}) l->twist = -l->twist;
+  return j;
+}
+
+struct Key {
+  float at;  // 0..1 of the state
+  Joints j;
+};
+
+// Eased between keys; holds the last key after the end.
+Joints track(std::initializer_list<Key> keys, float u) {
+  const Key* prev = keys.begin();
+  if (u <= prev->at) return prev->j;
+  for (const Key* k = prev + 1; k != keys.end(); prev = k, ++k)
+    if (u <= k->at) return CharacterModel::blend(prev->j, k->j, smooth((u - prev->at) / (k->at - prev->at)));
+  return prev->j;
+}
+
+Joints rest() {
+  Joints j;
+  j.armL = j.armR = {2, 7, 0};
+  j.elbowL = j.elbowR = 12;
+  j.legL = j.legR = {0, 3, 0};
+  j.kneeL = j.kneeR = 4;
+  return j;
+}
+
+Joints idle(float t) {
+  Joints j = rest();
+  float b = std::sin(t * kTau * 0.3f);
+  j.bend = 2 + 1.2f * b;
+  j.lift.y = -0.006f * (1 + b);
+  j.armL.raise += 1.5f * b;
+  j.armR.raise += 1.5f * b;
+  j.look = 5 * std::sin(t * 0.45f);
+  j.twist = 2 * std::sin(t * 0.3f);
+  return j;
+}
+
+Joints run(float t) {
+  Joints j = rest();
+  float ph = t * kRunCadence * kTau;
+  float s = std::sin(ph), c = std::cos(ph);
+  j.lean = 9;
+  j.lift.y = 0.035f * std::fabs(c) - 0.02f;
+  j.twist = -7 * s;
+  j.legL = {38 * s, 2, 0};
+  j.legR = {-38 * s, 2, 0};
+  // A knee folds most while its leg swings forward under the body.
+  j.kneeL = 12 + 70 * smooth(std::max(0.0f, c) * 1.2f) * (s > -0.3f ? 1.0f : 0.5f);
+  j.kneeR = 12 + 70 * smooth(std::max(0.0f, -c) * 1.2f) * (s < 0.3f ? 1.0f : 0.5f);
+  j.armL = {-42 * s, 12, 0};
+  j.armR = {42 * s, 12, 0};
+  j.elbowL = j.elbowR = 85;
+  j.nod = -4;
+  return j;
+}
+
+Joints kick(float u) {
+  Joints a = rest();  // set
+  Joints b = rest();  // wind-up: the kicking leg drawn back, the other arm out for balance
+  b.lean = -4;
+  b.turn = -8;
+  b.legR = {-42, 6, 0};
+  b.kneeR = 95;
+  b.kneeL = 14;
+  b.armL = {35, 48, 0};
+  b.armR = {-30, 28, 0};
+  b.elbowL = 25;
+  Joints c = rest();  // contact and follow-through
+  c.lean = -14;
+  c.turn = 10;
+  c.legR = {82, 4, 0};
+  c.kneeR = 6;
+  c.kneeL = 18;
+  c.armL = {10, 65, 0};
+  c.armR = {-45, 35, 0};
+  c.elbowL = 15;
+  c.lift.y = -0.03f;
+  Joints d = rest();  // back on both feet
+  d.legR = {10, 3, 0};
+  d.kneeR = 15;
+  return track({{0, a}, {0.3f, b}, {0.48f, c}, {0.62f, c}, {1, d}}, u);
+}
+
+// The right foot swings across the body from the right side.
+Joints forehand(float u) {
+  Joints a = rest();
+  Joints b = rest();
+  b.turn = 25;
+  b.twist = 15;
+  b.legR = {-20, 40, 0};
+  b.kneeR = 70;
+  b.kneeL = 18;
+  b.armL = {20, 55, 0};
+  b.armR = {-10, 45, 0};
+  b.roll = -6;
+  Joints c = rest();
+  c.turn = -25;
+  c.twist = -20;
+  c.legR = {70, 25, -10};
+  c.kneeR = 12;
+  c.kneeL = 22;
+  c.armL = {-10, 60, 0};
+  c.armR = {30, 40, 0};
+  c.roll = 8;
+  c.lean = -6;
+  return track({{0, a}, {0.3f, b}, {0.5f, c}, {0.65f, c}, {1, a}}, u);
+}
+
+Joints dive(float u) {
+  Joints a = rest();
+  Joints crouch = rest();
+  crouch.lift.y = -0.16f;
+  crouch.kneeL = crouch.kneeR = 60;
+  crouch.legL.swing = crouch.legR.swing = 30;
+  crouch.lean = 14;
+  crouch.armL = crouch.armR = {30, 35, 0};
+  crouch.elbowL = crouch.elbowR = 40;
+  Joints up = rest();
+  up.lift.y = 0.35f;
+  up.armL = up.armR = {20, 168, 0};
+  up.elbowL = up.elbowR = 8;
+  up.kneeL = up.kneeR = 30;
+  up.nod = -18;
+  return track({{0, a}, {0.2f, crouch}, {0.45f, up}, {0.65f, up}, {1, a}}, u);
+}
+
+// To the keeper's left (-x): the body lies out sideways with both arms past the head.
+Joints diveLeft(float u) {
+  Joints a = rest();
+  Joints load = rest();
+  load.lift = {0.05f, -0.12f, 0};
+  load.kneeL = load.kneeR = 45;
+  load.legL.swing = load.legR.swing = 22;
+  load.roll = 8;
+  load.armL = load.armR = {25, 40, 0};
+  Joints fly = rest();
+  fly.lift = {-0.45f, 0.15f, 0};
+  fly.roll = -78;
+  fly.armL = {10, 165, 0};
+  fly.armR = {15, 150, 0};
+  fly.elbowL = fly.elbowR = 6;
+  fly.legL = {10, 14, 0};
+  fly.legR = {-6, 22, 0};
+  fly.kneeL = 20;
+  fly.kneeR = 35;
+  fly.side = -10;
+  Joints down = fly;
+  down.lift = {-0.6f, -0.45f, 0};
+  down.roll = -86;
+  return track({{0, a}, {0.15f, load}, {0.45f, fly}, {0.75f, down}, {1, down}}, u);
+}
+
+Joints celebrate(float t) {
+  Joints j = rest();
+  float jump = std::fabs(std::sin(t * kTau * 0.9f));
+  float wave = std::sin(t * kTau * 1.8f);
+  j.lift.y = 0.2f * jump;
+  j.kneeL = j.kneeR = 8 + 30 * (1 - jump);
+  j.legL.swing = j.legR.swing = 10 * (1 - jump);
+  j.armL = {12, 150 + 14 * wave, 0};
+  j.armR = {12, 150 - 14 * wave, 0};
+  j.elbowL = j.elbowR = 22;
+  j.nod = -14;
+  j.lean = -4;
+  return j;
+}
+
+Joints sad(float t) {
+  Joints j = rest();
+  j.nod = 32;
+  j.bend = 18;
+  j.lift.y = -0.03f;
+  j.armL = {10, 3, 0};
+  j.armR = {10, 3, 0};
+  j.elbowL = j.elbowR = 8;
+  j.kneeL = j.kneeR = 10;
+  j.twist = 5 * std::sin(t * 0.8f);
+  j.look = 8 * std::sin(t * 0.5f);
+  return j;
+}
+
+// A show-off for the selection screen: a fist pumped high, the other hand on the hip.
+Joints select(float t) {
+  Joints j = rest();
+  float pump = std::sin(t * kTau * 1.1f);
+  j.armR = {20, 150 + 10 * pump, 0};
+  j.elbowR = 45 + 25 * pump;
+  j.armL = {-10, 38, 0};
+  j.elbowL = 95;
+  j.turn = 12 * std::sin(t * 0.9f);
+  j.lift.y = 0.02f * std::fabs(pump);
+  j.legL = {0, 7, 0};
+  j.legR = {0, 7, 0};
+  j.nod = -6;
+  j.side = 4;
+  return j;
+}
+
+Quat qx(float d) { return Quat::axisAngle(Vec3::right(), d); }
+Quat qy(float d) { return Quat::axisAngle(Vec3::up(), d); }
+Quat qz(float d) { return Quat::axisAngle(Vec3::forward(), d); }
+
+// Swing turns a hanging limb forward; raise turns it outwards (to +x on the right side).
+Quat limbRotation(const Limb& l, bool right) {
+  return qz(right ? l.raise : -l.raise) * qx(-l.swing) * qy(l.twist);
+}
+
+Mat4 at(Vec3 t, Quat r = Quat::identity()) { return Mat4::trs(t, r, Vec3::one()); }
+
+}  // namespace
+
+Joints CharacterModel::blend(const Joints& a, const Joints& b, float k) {
+  Joints j;
+  j.lift = lerp(a.lift, b.lift, k);
+  j.lean = lerpf(a.lean, b.lean, k);
+  j.roll = lerpf(a.roll, b.roll, k);
+  j.turn = lerpf(a.turn, b.turn, k);
+  j.bend = lerpf(a.bend, b.bend, k);
+  j.side = lerpf(a.side, b.side, k);
+  j.twist = lerpf(a.twist, b.twist, k);
+  j.nod = lerpf(a.nod, b.nod, k);
+  j.look = lerpf(a.look, b.look, k);
+  j.armL = mix(a.armL, b.armL, k);
+  j.armR = mix(a.armR, b.armR, k);
+  j.legL = mix(a.legL, b.legL, k);
+  j.legR = mix(a.legR, b.legR, k);
+  j.elbowL = lerpf(a.elbowL, b.elbowL, k);
+  j.elbowR = lerpf(a.elbowR, b.elbowR, k);
+  j.kneeL = lerpf(a.kneeL, b.kneeL, k);
+  j.kneeR = lerpf(a.kneeR, b.kneeR, k);
+  return j;
+}
+
+Joints CharacterModel::posed(Pose pose, float time, float length) {
+  float u = length > 1e-4f ? time / length : 1.0f;
+  switch (pose) {
+    case Pose::Idle: return idle(time);
+    case Pose::Run: return run(time);
+    case Pose::Kick: return kick(u);
+    case Pose::Forehand: return forehand(u);
+    case Pose::Backhand: return mirror(forehand(u));
+    case Pose::Dive: return dive(u);
+    case Pose::DiveLeft: return diveLeft(u);
+    case Pose::DiveRight: return mirror(diveLeft(u));
+    case Pose::Celebrate: return celebrate(time);
+    case Pose::Sad: return sad(time);
+    case Pose::Select: return select(time);
+  }
+  return rest();
+}
+
+void CharacterModel::awake() {
+  if (!animator) animator = object().getComponent<Animator>();
+  current_ = from_ = idle(0);
+}
+
+void CharacterModel::lateUpdate() { refresh(); }
+
+void CharacterModel::refresh() {
+  const float dt = Time::deltaTime;
+  Vec3 p = object().position();
+  if (havePos_ && dt > 0) {
+    Vec3 d = p - lastPos_;
+    d.y = 0;
+    float v = d.length() / dt;
+    if (v > 25) v = 0;  // a teleport, not a sprint
+    speed_ += (v - speed_) * std::min(1.0f, dt * 10);
+  }
+  lastPos_ = p;
+  havePos_ = true;
+
+  Pose target = Pose::Idle;
+  bool fromAnimator = animator && animator->isActiveAndEnabled();
+  float stateTime = 0, length = 0.6f;
+  if (fromAnimator) {
+    target = animator->pose();
+    stateTime = animator->stateTime();
+    length = animator->stateLength;
+  }
+  bool autoRun = runWhenMoving && target == Pose::Idle && speed_ > 0.5f;
+  if (autoRun) target = Pose::Run;
+  float cadence = autoRun ? std::clamp(0.7f + 0.22f * speed_, 1.0f, 2.1f) : kRunCadence;
+  runPhase_ += dt * cadence;
+
+  // A one-shot state played again restarts from its first key.
+  bool restarted = fromAnimator && target == pose_ && stateTime + 1e-4f < lastStateTime_;
+  if (target != pose_ || restarted) {
+    from_ = current_;
+    blendClock_ = 0;
+    pose_ = target;
+    poseClock_ = 0;
+  }
+  poseClock_ = fromAnimator && !autoRun ? stateTime : poseClock_ + dt;
+  lastStateTime_ = stateTime;
+  blendClock_ += dt;
+
+  float t = pose_ == Pose::Run ? runPhase_ / kRunCadence : poseClock_;
+  Joints want = posed(pose_, t, length);
+  float k = blendTime > 0 ? smooth(blendClock_ / blendTime) : 1.0f;
+  current_ = k >= 1 ? want : blend(from_, want, k);
+}
+
+void CharacterModel::appendMeshes(std::vector<MeshDraw>& out) {
+  const Joints& j = current_;
+  const float k = height / 1.8f;
+  auto part = [&](const Mat4& frame, MeshKind mesh, const Material* m, Vec3 centre, Vec3 size) {
+    MeshDraw d;
+    d.mesh = mesh;
+    d.material = m;
+    d.model = frame * Mat4::trs(centre * k, Quat::identity(), size * k);
+    out.push_back(d);
+  };
+  const Material* shirt = skin ? skin : &gShirt;
+  const Material* pants = shorts ? shorts : &gShorts;
+  const Material* skinTone = body ? body : &gBody;
+  const Material* hairMat = hair ? hair : &gHair;
+  const Material* shoeMat = shoes ? shoes : &gShoes;
+  const Material* sockMat = socks ? socks : &gSocks;
+
+  Mat4 world = object().worldMatrix();
+  Quat bodyTurn = qy(j.turn) * qz(-j.roll) * qx(j.lean);
+  Mat4 pelvis = world * at((j.lift + Vec3{0, 0.95f, 0}) * k, bodyTurn);
+  Mat4 spine = pelvis * at({}, qy(j.twist) * qz(-j.side) * qx(j.bend));
+
+  part(pelvis, MeshKind::Cylinder, pants, {0, -0.04f, 0}, {0.36f, 0.22f, 0.25f});
+
+  for (int s = -1; s <= 1; s += 2) {
+    bool right = s > 0;
+    const Limb& leg = right ? j.legR : j.legL;
+    float knee = right ? j.kneeR : j.kneeL;
+    Mat4 hip = pelvis * at(Vec3{0.1f * s, -0.06f, 0} * k, limbRotation(leg, right));
+    part(hip, MeshKind::Capsule, skinTone, {0, -0.21f, 0}, {0.15f, 0.5f, 0.15f});
+    part(hip, MeshKind::Cylinder, pants, {0, -0.09f, 0}, {0.18f, 0.2f, 0.18f});
+    Mat4 shin = hip * at(Vec3{0, -0.41f, 0} * k, qx(knee));
+    part(shin, MeshKind::Capsule, skinTone, {0, -0.2f, 0}, {0.125f, 0.46f, 0.125f});
+    part(shin, MeshKind::Cylinder, sockMat, {0, -0.27f, 0}, {0.135f, 0.24f, 0.135f});
+    // The foot keeps closer to flat than the shin.
+    Mat4 foot = shin * at(Vec3{0, -0.41f, 0} * k, qx(0.6f * (leg.swing - knee)));
+    part(foot, MeshKind::Box, shoeMat, {0, -0.035f, 0.05f}, {0.12f, 0.08f, 0.27f});
+  }
+
+  part(spine, MeshKind::Capsule, shirt, {0, 0.27f, 0}, {0.4f, 0.6f, 0.25f});
+  part(spine, MeshKind::Cylinder, skinTone, {0, 0.58f, 0}, {0.1f, 0.1f, 0.1f});
+  Mat4 head = spine * at(Vec3{0, 0.6f, 0} * k, qy(j.look) * qx(j.nod));
+  part(head, MeshKind::Sphere, skinTone, {0, 0.13f, 0.01f}, {0.22f, 0.25f, 0.235f});
+  part(head, MeshKind::Sphere, hairMat, {0, 0.165f, -0.014f}, {0.236f, 0.2f, 0.246f});
+  part(head, MeshKind::Sphere, &gEyes, {-0.045f, 0.14f, 0.112f}, {0.03f, 0.036f, 0.02f});
+  part(head, MeshKind::Sphere, &gEyes, {0.045f, 0.14f, 0.112f}, {0.03f, 0.036f, 0.02f});
+
+  for (int s = -1; s <= 1; s += 2) {
+    bool right = s > 0;
+    const Limb& arm = right ? j.armR : j.armL;
+    float elbow = right ? j.elbowR : j.elbowL;
+    Mat4 shoulder = spine * at(Vec3{0.245f * s, 0.47f, 0} * k, limbRotation(arm, right));
+    part(shoulder, MeshKind::Sphere, shirt, {0, -0.01f, 0}, {0.14f, 0.14f, 0.14f});
+    part(shoulder, MeshKind::Capsule, skinTone, {0, -0.13f, 0}, {0.1f, 0.32f, 0.1f});
+    part(shoulder, MeshKind::Cylinder, shirt, {0, -0.07f, 0}, {0.128f, 0.17f, 0.128f});
+    Mat4 forearm = shoulder * at(Vec3{0, -0.27f, 0} * k, qx(-elbow));
+    part(forearm, MeshKind::Capsule, skinTone, {0, -0.12f, 0}, {0.085f, 0.29f, 0.085f});
+    if (gloves) {
+      part(forearm, MeshKind::Sphere, gloves, {0, -0.28f, 0}, {0.13f, 0.14f, 0.1f});
+    } else {
+      part(forearm, MeshKind::Sphere, skinTone, {0, -0.27f, 0}, {0.095f, 0.11f, 0.095f});
+    }
+  }
+
+  if (number > 0) {
+    if (numberMade_ != number || !numberMat_) {
+      std::string name = "character.number." + std::to_string(number);
+      Texture& tex = Assets::texture(name);
+      if (tex.width == 0) procedural::numberDecal(tex, Color::white(), number);
+      numberMat_ = &Assets::material(name);
+      numberMat_->mainTexture = &tex;
+      numberMade_ = number;
+    }
+    // Text colour follows the shirt's trim, so numbers read on light and dark shirts.
+    float lum = 0.3f * shirt->color.r + 0.59f * shirt->color.g + 0.11f * shirt->color.b;
+    numberMat_->color = lum > 0.55f ? Color::rgb(25, 25, 35) : Color::white();
+    part(spine, MeshKind::Quad, numberMat_, {0, 0.31f, -0.131f}, {0.2f, 0.2f, 1});
+  }
+}
+
+bool CharacterModel::shadowBlob(Vec3& centre, float& radius) {
+  const float k = height / 1.8f;
+  Mat4 world = object().worldMatrix();
+  centre = world.transformPoint(Vec3{current_.lift.x, 0, current_.lift.z} * k);
+  Vec3 s = object().lossyScale();
+  radius = 0.34f * k * std::max(std::fabs(s.x), std::fabs(s.z));
+  return true;
+}
+
+}  // namespace zd

@@ -1,0 +1,179 @@
+// A real window under Xvfb: draws a frame, saves it as PNG and reads the pixels back.
+#include <gtest/gtest.h>
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/render/assets.h"
+#include "platform/render/character_model.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/presenter.h"
+#include "platform/render/procedural.h"
+#include "support/runtime_fixture.h"
+
+namespace zd {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+class WindowSmoke : public test::RuntimeFixture {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run to draw";
+    RuntimeFixture::SetUp();
+    WindowOptions o;
+    o.width = 320;
+    o.height = 240;
+    o.vsync = false;
+    o.title = "smoke";
+    ASSERT_TRUE(presenter.open(o)) << "a display is set but no GL 3.3 window opened";
+    rt.addModule(&presenter);
+    shotPath = (std::filesystem::temp_directory_path() /
+                ("zd_smoke_" + std::to_string(::getpid()) + ".png"))
+                   .string();
+  }
+  void TearDown() override {
+    if (!std::getenv("DISPLAY")) return;
+    rt.removeModule(&presenter);
+    RuntimeFixture::TearDown();
+    presenter.close();
+    std::filesystem::remove(shotPath);
+  }
+  // A camera at the origin looking along +z at a blue sky, and a light.
+  static Camera* addCamera(Scene& s) {
+    Object& cam = s.createObject("cam");
+    Camera* c = cam.addComponent<Camera>();
+    c->background = Color::rgb(20, 40, 200);
+    Object& sun = s.createObject("sun");
+    sun.setEulerAngles({50, 30, 0});
+    sun.addComponent<Light>();
+    return c;
+  }
+  static MeshRenderer* addBox(Scene& s, Vec3 pos, float size, Material* m) {
+    Object& o = s.createObject("box");
+    o.setPosition(pos);
+    auto* mr = o.addComponent<MeshRenderer>();
+    mr->size = {size, size, size};
+    mr->material = m;
+    return mr;
+  }
+  // Draws a frame, saves it and loads the PNG; pixel (x, y) with y from the top.
+  void shoot() {
+    frames(2);
+    ASSERT_TRUE(presenter.saveScreenshot(shotPath));
+    int channels = 0;
+    unsigned char* data = stbi_load(shotPath.c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(data, nullptr);
+    pixels.assign(data, data + w * h * 3);
+    stbi_image_free(data);
+  }
+  Rgb at(int x, int y) const {
+    const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * w + x) * 3];
+    return {p[0], p[1], p[2]};
+  }
+
+  Presenter presenter;
+  std::string shotPath;
+  std::vector<unsigned char> pixels;
+  int w = 0, h = 0;
+};
+
+TEST_F(WindowSmoke, RedBoxInTheMiddleOnTheBackground) {
+  Material red, green;
+  red.color = Color::rgb(220, 30, 30);
+  green.color = Color::rgb(30, 220, 30);
+  openScene("Smoke", [&](Scene& s) {
+    addCamera(s);
+    addBox(s, {0, 0, 5}, 1.5f, &red);
+    // Up and to the left on screen, so a flipped or mirrored picture shows.
+    addBox(s, {-2.2f, 1.5f, 5}, 0.6f, &green);
+  });
+  shoot();
+  ASSERT_EQ(w, 320);
+  ASSERT_EQ(h, 240);
+  Rgb c = at(160, 120);
+  EXPECT_GT(c.r, 120);
+  EXPECT_LT(c.g, 80);
+  EXPECT_LT(c.b, 80);
+  Rgb corner = at(2, h - 3);
+  EXPECT_NEAR(corner.r, 20, 3);
+  EXPECT_NEAR(corner.g, 40, 3);
+  EXPECT_NEAR(corner.b, 200, 3);
+  // The green box: centre at about (59, 48) from the top left of a 320x240 picture.
+  Rgb g = at(59, 48);
+  EXPECT_GT(g.g, 120);
+  EXPECT_LT(g.r, 80);
+  Rgb mirrored = at(320 - 59, 48), flipped = at(59, 240 - 48);
+  EXPECT_LT(mirrored.g, 100);
+  EXPECT_LT(flipped.g, 100);
+}
+
+TEST_F(WindowSmoke, ChangedTexturePixelsShowAfterAVersionBump) {
+  Texture tex;
+  procedural::plain(tex, Color::rgb(230, 20, 20));
+  Material m;
+  m.mainTexture = &tex;
+  m.unlit = true;
+  openScene("Tex", [&](Scene& s) {
+    addCamera(s);
+    addBox(s, {0, 0, 5}, 2, &m);
+  });
+  shoot();
+  EXPECT_GT(at(160, 120).r, 200);
+  procedural::plain(tex, Color::rgb(20, 230, 20));  // bumps the version
+  shoot();
+  Rgb c = at(160, 120);
+  EXPECT_GT(c.g, 200);
+  EXPECT_LT(c.r, 40);
+}
+
+TEST_F(WindowSmoke, HiddenMeshesAndSwitchedOffObjectsAreNotDrawn) {
+  Material red;
+  red.color = Color::rgb(220, 30, 30);
+  MeshRenderer* box = nullptr;
+  openScene("Hide", [&](Scene& s) {
+    addCamera(s);
+    box = addBox(s, {0, 0, 5}, 1.5f, &red);
+  });
+  box->object().meshVisible = false;
+  shoot();
+  EXPECT_NEAR(at(160, 120).r, 20, 3);
+  box->object().meshVisible = true;
+  box->object().setActive(false);
+  shoot();
+  EXPECT_NEAR(at(160, 120).r, 20, 3);
+}
+
+TEST_F(WindowSmoke, CharacterStandsOnItsFeetFacingTheCamera) {
+  Material shirt;
+  shirt.color = Color::rgb(250, 210, 0);
+  openScene("Person", [&](Scene& s) {
+    Camera* cam = addCamera(s);
+    cam->object().setPosition({0, 0.9f, -3});
+    Object& p = s.createObject("kicker");
+    p.setEulerAngles({0, 180, 0});  // facing the camera
+    auto* model = p.addComponent<CharacterModel>();
+    model->skin = &shirt;
+  });
+  shoot();
+  // The shirt fills the middle of the upper body; above the head is background.
+  Rgb chest = at(160, 85);
+  EXPECT_GT(chest.r, 150);
+  EXPECT_GT(chest.g, 120);
+  EXPECT_LT(chest.b, 90);
+  EXPECT_NEAR(at(160, 5).b, 200, 3);
+}
+
+}  // namespace
+}  // namespace zd
