@@ -12,9 +12,14 @@ namespace {
 constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-// Latin-1 plus the dashes, quotes, bullet and ellipsis that texts may carry.
-const ImWchar kRanges[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0x2190, 0x2193,
-                           0x2605, 0x2606, 0x2713, 0x2717, 0};
+// Latin-1 plus the dashes, quotes, bullet, ellipsis, arrows, play/stop shapes, stars and
+// check marks that texts and labels may carry.
+const ImWchar kRanges[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0x2190, 0x2199, 0x25A0, 0x25CF,
+                           0x2605, 0x2606, 0x2713, 0x2717, 0x2764, 0x2764, 0};
+// The big sizes (titles, counts) keep the atlas small with ASCII and the symbols only; other
+// letters fall back to the next size down, scaled up.
+const ImWchar kBigRanges[] = {0x0020, 0x007E, 0x00B7, 0x00B7, 0x2190, 0x2193,
+                              0x2605, 0x2606, 0x2713, 0x2717, 0};
 
 bool readable(const char* path) {
   std::FILE* f = std::fopen(path, "rb");
@@ -34,14 +39,16 @@ void UiFonts::build(float windowHeight) {
   for (std::size_t i = 0; i < kSizes.size(); ++i) {
     float px = std::max(8.0f, std::round(kSizes[i] * windowHeight));
     ImFontConfig cfg;
-    cfg.OversampleH = 2;
+    // Sub-pixel oversampling only pays at small sizes; big glyphs would just double the atlas.
+    cfg.OversampleH = px < 40 ? 2 : 1;
     cfg.OversampleV = 1;
     cfg.PixelSnapH = false;
     cfg.SizePixels = px;
     // Without the DejaVu files the text is still drawn, in ImGui's own small font.
-    regular_[i] = haveRegular ? atlas->AddFontFromFileTTF(kRegular, px, &cfg, kRanges)
+    const ImWchar* ranges = kSizes[i] >= kBigFrom ? kBigRanges : kRanges;
+    regular_[i] = haveRegular ? atlas->AddFontFromFileTTF(kRegular, px, &cfg, ranges)
                               : atlas->AddFontDefault(&cfg);
-    bold_[i] = haveBold ? atlas->AddFontFromFileTTF(kBold, px, &cfg, kRanges) : regular_[i];
+    bold_[i] = haveBold ? atlas->AddFontFromFileTTF(kBold, px, &cfg, ranges) : regular_[i];
   }
   atlas->Build();
   built_ = true;
@@ -51,14 +58,36 @@ bool UiFonts::stale(float windowHeight) const {
   return !built_ || std::fabs(windowHeight - height_) > height_ * 0.1f;
 }
 
-ImFont* UiFonts::pick(bool bold, float pixels) const {
+namespace {
+
+// Every code point of the UTF-8 text has a glyph in this font.
+bool covers(const ImFont* f, const char* p, const char* end) {
+  while (p < end) {
+    unsigned c = static_cast<unsigned char>(*p);
+    int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    if (n > 1) c &= 0x3Fu >> (n - 1);
+    for (int k = 1; k < n && p + k < end; ++k)
+      c = (c << 6) | (static_cast<unsigned char>(p[k]) & 0x3Fu);
+    p += n;
+    if (c >= 0x20 && c <= 0xFFFF && !f->FindGlyphNoFallback(static_cast<ImWchar>(c))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ImFont* UiFonts::pick(bool bold, float pixels, const char* text, const char* textEnd) const {
   const auto& set = bold ? bold_ : regular_;
-  // The smallest baked size at or above the asked size, else the largest.
-  for (ImFont* f : set)
-    if (f && f->FontSize >= pixels * 0.95f) return f;
-  for (auto it = set.rbegin(); it != set.rend(); ++it)
-    if (*it) return *it;
-  return ImGui::GetFont();
+  // The smallest baked size at or above the asked size that has all the glyphs, else the
+  // largest that has them.
+  ImFont* best = nullptr;
+  for (std::size_t i = 0; i < set.size(); ++i) {
+    ImFont* f = set[i];
+    if (!f || (kSizes[i] >= kBigFrom && text && !covers(f, text, textEnd))) continue;
+    best = f;
+    if (f->FontSize >= pixels * 0.95f) break;
+  }
+  return best ? best : ImGui::GetFont();
 }
 
 }  // namespace zd

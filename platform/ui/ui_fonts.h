@@ -13,12 +13,14 @@ class UiFonts {
   void build(float windowHeight);
   // True when the height moved far enough from the baked one to bake again.
   bool stale(float windowHeight) const;
-  // The baked font best suited to draw at `pixels`.
-  ImFont* pick(bool bold, float pixels) const;
+  // The baked font best suited to draw this text at `pixels`.
+  ImFont* pick(bool bold, float pixels, const char* text = nullptr,
+               const char* textEnd = nullptr) const;
   bool ready() const { return built_; }
 
  private:
   static constexpr std::array<float, 4> kSizes{0.03f, 0.05f, 0.08f, 0.12f};  // of the height
+  static constexpr float kBigFrom = 0.08f;  // these sizes hold ASCII and a few symbols only
   std::array<ImFont*, kSizes.size()> regular_{};
   std::array<ImFont*, kSizes.size()> bold_{};
   float height_ = 0;

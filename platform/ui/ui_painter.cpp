@@ -77,11 +77,11 @@ void UiPainter::textIn(Box box, const std::string& s, float pixels, bool bold, T
   const float boxW = std::max(1.0f, box.x1 - box.x0), boxH = std::max(1.0f, box.y1 - box.y0);
   const char* begin = s.data();
   const char* end = begin + s.size();
-  ImFont* font = fonts_.pick(bold, pixels);
+  ImFont* font = nullptr;
   float size = pixels;
   // Lay out, and shrink a step at a time while the text spills out of the box.
   for (int attempt = 0; attempt < 8; ++attempt) {
-    font = fonts_.pick(bold, size);
+    font = fonts_.pick(bold, size, begin, end);
     float scale = size / font->FontSize;
     lines_.clear();
     float widest = 0;
