@@ -1,9 +1,436 @@
 #include "content/tennis_set.h"
 
+#include <array>
+#include <memory>
+#include <string>
+
+#include "game/match/game_manager.h"
+#include "game/progress/player_data.h"
+#include "game/tennis/ball.h"
+#include "game/tennis/bot.h"
+#include "game/tennis/player.h"
+#include "game/tennis/shot_manager.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio.h"
+#include "platform/joystick/joystick.h"
+#include "platform/physics/physics.h"
+#include "platform/render/assets.h"
+#include "platform/render/character_model.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/procedural.h"
+#include "platform/ui/ui.h"
+
 namespace zd::content {
 
-Object& buildTennisSet(Scene& scene, GameManager*) {
+namespace {
+
+// The court, along +z from the user's end to the opponent's. The user's half ends at the
+// character's line (Player::kHalfCourtZ); the strip between it and the net is no-go for the
+// user, which keeps volleys at the net out of the game.
+constexpr float kHalfWidth = 7.5f;
+constexpr float kBackZ = -27.0f;    // the user's back wall
+constexpr float kFrontZ = 21.0f;    // the opponent's back wall
+constexpr float kNetZ = -3.0f;
+constexpr float kNetHeight = 1.05f;
+constexpr float kWallHeight = 9.0f;  // tall enough that no kick flies over it
+constexpr float kWallShown = 2.2f;   // the part of a wall drawn when it lights up
+constexpr Vec3 kUserStart{0, 0, -19};
+constexpr Vec3 kBotStart{0, 0, 13};
+// The ball waits on the user's side for the user to walk into it: the user serves every point.
+constexpr Vec3 kServeSpot{0, 1.4f, -15.5f};
+constexpr float kBallRadius = 0.26f;
+constexpr int kCharacterTypes = 2;
+constexpr int kSkins = 4;
+
+// ------------------------------------------------------------------ looks
+
+Material& material(const std::string& name, Color c, bool transparent = false) {
+  Material& m = Assets::material(name);
+  m.color = c;  // walls are recoloured in play; each match starts from the scene's colour
+  m.transparent = transparent || c.a < 1;
+  return m;
+}
+
+Material& texturedMaterial(const std::string& name, Texture& t, Color c = Color::white()) {
+  Material& m = material(name, c);
+  m.mainTexture = &t;
+  return m;
+}
+
+Object& meshObject(Scene& s, Object* parent, const std::string& name, MeshKind kind, Vec3 pos,
+                   Vec3 size, Material* mat) {
+  Object& o = s.createObject(name, parent);
+  o.setPosition(pos);
+  auto* mr = o.addComponent<MeshRenderer>();
+  mr->mesh = kind;
+  mr->size = size;
+  mr->material = mat;
+  return o;
+}
+
+Collider& boxCollider(Object& o, Vec3 size, Vec3 centre = {}, float bounce = 0,
+                      float friction = 0.6f) {
+  auto* c = o.addComponent<Collider>();
+  c->shape = ColliderShape::Box;
+  c->size = size;
+  c->center = centre;
+  c->material.bounciness = bounce;
+  c->material.friction = friction;
+  return *c;
+}
+
+// ------------------------------------------------------------------ skin records
+
+struct Side {
+  const char* name;
+  std::array<Color, kSkins> shirts;
+  std::array<Color, kSkins> trims;
+};
+
+// Skin 0 of each record is the free one; the ladder opens 1 and 2, the shop sells up to 3.
+const Side kSides[2] = {
+    {"Side0",
+     {Color::rgb(30, 110, 220), Color::rgb(235, 60, 50), Color::rgb(250, 200, 40),
+      Color::rgb(40, 40, 48)},
+     {Color::white(), Color::white(), Color::rgb(30, 30, 30), Color::rgb(250, 200, 40)}},
+    {"Side1",
+     {Color::rgb(210, 40, 90), Color::rgb(40, 170, 90), Color::rgb(245, 140, 30),
+      Color::rgb(120, 60, 200)},
+     {Color::rgb(30, 30, 30), Color::white(), Color::white(), Color::rgb(230, 230, 230)}},
+};
+
+struct Records {
+  std::array<std::array<PlayerData, kCharacterTypes>, 2> data;
+  std::array<std::vector<PlayerData*>, 2> lists;
+};
+
+// The records live for the whole run; their materials and skins are looked up afresh each
+// time, so they follow the asset registry even if it was cleared in between.
+Records& records() {
+  static Records r;
+  for (int side = 0; side < 2; ++side) {
+    r.lists[side].clear();
+    for (int type = 0; type < kCharacterTypes; ++type) {
+      PlayerData& d = r.data[side][type];
+      d.side = side;
+      d.type = type;
+      std::string base = std::string(kSides[side].name) + "Type" + std::to_string(type);
+      d.texture2Ds.clear();
+      for (int k = 0; k < kSkins; ++k) {
+        Texture& t = Assets::texture(base + "Skin" + std::to_string(k));
+        // The second character of a side wears the colours in another order.
+        int shirt = type == 0 ? k : (k + 2) % kSkins;
+        if (t.width == 0)
+          procedural::numberedShirt(t, kSides[side].shirts[shirt], kSides[side].trims[shirt],
+                                    kSides[side].trims[shirt], type == 0 ? 7 : 10);
+        d.texture2Ds.push_back(&t);
+      }
+      bool fresh = !Assets::findMaterial(base);
+      d.material = &Assets::material(base);
+      if (fresh) d.material->mainTexture = d.texture2Ds[0];
+      r.lists[side].push_back(&d);
+    }
+  }
+  return r;
+}
+
+// ------------------------------------------------------------------ the court
+
+void buildCourt(Scene& s, Object* root) {
+  Texture& grass = Assets::texture("TennisGrass");
+  if (grass.width == 0)
+    procedural::grass(grass, Color::rgb(92, 160, 74), Color::rgb(78, 142, 62), 10);
+  Texture& clay = Assets::texture("TennisCourt");
+  if (clay.width == 0) procedural::plain(clay, Color::rgb(58, 118, 176));
+
+  meshObject(s, root, "TennisGround", MeshKind::Plane, {0, -0.02f, -3}, {60, 1, 90},
+             &texturedMaterial("TennisGround", grass))
+      .getComponent<MeshRenderer>()
+      ->uvScale = {6, 9};
+
+  // The floor: every bounce on it is a "court" contact, inside the lines or out.
+  const float length = kFrontZ - kBackZ;
+  const float midZ = (kFrontZ + kBackZ) * 0.5f;
+  Object& floor = meshObject(s, root, "TennisCourtFloor", MeshKind::Box, {0, -0.25f, midZ},
+                             {2 * kHalfWidth, 0.5f, length}, &texturedMaterial("TennisCourtFloor",
+                                                                                clay));
+  floor.tag = "court";
+  boxCollider(floor, {2 * kHalfWidth, 0.5f, length}, {}, 0.0f, 0.3f);
+
+  Material& line = material("TennisLine", Color::rgb(245, 245, 240));
+  auto lineAt = [&](const std::string& name, Vec3 pos, Vec3 size) {
+    meshObject(s, root, name, MeshKind::Box, pos, size, &line);
+  };
+  lineAt("TennisSidelineL", {-kHalfWidth + 0.1f, 0.005f, midZ}, {0.12f, 0.01f, length});
+  lineAt("TennisSidelineR", {kHalfWidth - 0.1f, 0.005f, midZ}, {0.12f, 0.01f, length});
+  lineAt("TennisBaseline", {0, 0.005f, kBackZ + 0.6f}, {2 * kHalfWidth, 0.01f, 0.12f});
+  lineAt("TennisFarBaseline", {0, 0.005f, kFrontZ - 0.6f}, {2 * kHalfWidth, 0.01f, 0.12f});
+  lineAt("TennisCentreLine", {0, 0.005f, midZ}, {0.1f, 0.01f, length});
+  // Where the user's half ends: the character cannot step over it.
+  Material& limit = material("TennisLimitLine", Color::rgb(255, 214, 64));
+  meshObject(s, root, "TennisHalfCourtLine", MeshKind::Box, {0, 0.006f, Player::kHalfCourtZ + 0.08f},
+             {2 * kHalfWidth, 0.012f, 0.16f}, &limit);
+
+  // The net: a see-through mesh on two posts, and its two faces as the rules see them.
+  Texture& netTex = Assets::texture("TennisNet");
+  if (netTex.width == 0) procedural::net(netTex, Color::rgb(235, 235, 235), 24, 0.1f);
+  Material& netMat = texturedMaterial("TennisNetMesh", netTex);
+  netMat.transparent = true;
+  meshObject(s, root, "TennisNetMesh", MeshKind::Box, {0, kNetHeight * 0.5f, kNetZ},
+             {2 * kHalfWidth, kNetHeight, 0.03f}, &netMat)
+      .getComponent<MeshRenderer>()
+      ->uvScale = {12, 1};
+  meshObject(s, root, "TennisNetTape", MeshKind::Box, {0, kNetHeight, kNetZ}, {2 * kHalfWidth, 0.07f, 0.05f},
+             &line);
+  Material& post = material("TennisPost", Color::rgb(60, 60, 66));
+  for (float x : {-kHalfWidth - 0.1f, kHalfWidth + 0.1f})
+    meshObject(s, root, "TennisNetPost", MeshKind::Cylinder, {x, kNetHeight * 0.5f + 0.05f, kNetZ},
+               {0.12f, kNetHeight + 0.1f, 0.12f}, &post);
+
+  Material& netHit = material("TennisNetHit", Color(1, 0.25f, 0.2f, 0.75f));
+  const struct {
+    const char* name;
+    const char* tag;
+    float dz;
+  } faces[] = {{"TennisNetPlayerSide", "playerside", -0.06f}, {"TennisNetOppSide", "oppside", 0.06f}};
+  for (auto& f : faces) {
+    Object& face = meshObject(s, root, f.name, MeshKind::Box, {0, kNetHeight * 0.5f, kNetZ + f.dz},
+                              {2 * kHalfWidth, kNetHeight, 0.1f}, &netHit);
+    face.tag = f.tag;
+    face.meshVisible = false;
+    boxCollider(face, {2 * kHalfWidth, kNetHeight, 0.12f}, {}, 0.1f);
+  }
+
+  // The walls: hidden until the ball touches them. Only the lower band is drawn, so a wall
+  // that lights up between the camera and the court does not hide the play.
+  auto wall = [&](const std::string& name, const char* tag, Vec3 centre, Vec3 size, Color c) {
+    Object& w = s.createObject(name, root);
+    w.tag = tag;
+    w.setPosition(centre);
+    w.meshVisible = false;
+    auto* mr = w.addComponent<MeshRenderer>();
+    mr->mesh = MeshKind::Box;
+    mr->material = &material(name, c);
+    mr->size = {size.x, kWallShown, size.z};
+    mr->offset = {0, kWallShown * 0.5f - size.y * 0.5f, 0};
+    boxCollider(w, size, {}, 0.3f);
+  };
+  const float wallY = kWallHeight * 0.5f;
+  wall("TennisPlayerWall", "PlayerWall", {0, wallY, kBackZ - 0.25f},
+       {2 * kHalfWidth + 1, kWallHeight, 0.5f}, Color::rgb(255, 240, 220));
+  wall("TennisOpponentWall", "OpponentWall", {0, wallY, kFrontZ + 0.25f},
+       {2 * kHalfWidth + 1, kWallHeight, 0.5f}, Color::rgb(255, 240, 220));
+  wall("TennisWallLeft", "Wall", {-kHalfWidth - 0.25f, wallY, midZ}, {0.5f, kWallHeight, length},
+       Color::rgb(255, 220, 90));
+  wall("TennisWallRight", "Wall", {kHalfWidth + 0.25f, wallY, midZ}, {0.5f, kWallHeight, length},
+       Color::rgb(255, 220, 90));
+}
+
+// ------------------------------------------------------------------ the characters
+
+Animator& characterAnimator(Object& o) {
+  auto* a = o.addComponent<Animator>();
+  a->states = {{"idle", Pose::Idle},
+               {"forehand", Pose::Forehand},
+               {"backhand", Pose::Backhand},
+               {"run", Pose::Run}};
+  a->defaultState = "idle";
+  a->stateLength = 0.55f;
+  return *a;
+}
+
+void characterLook(Object& o, PlayerData& record, const std::string& kind) {
+  auto* model = o.addComponent<CharacterModel>();
+  model->skin = record.material;
+  model->shorts = &material("TennisShorts" + kind, Color::rgb(245, 245, 245));
+  model->body = &material("TennisBody" + kind, record.type == 0 ? Color::rgb(236, 188, 150)
+                                                                : Color::rgb(150, 100, 70));
+  model->hair = &material("TennisHair" + kind, record.type == 0 ? Color::rgb(60, 40, 24)
+                                                                : Color::rgb(20, 18, 16));
+  model->shoes = &material("TennisShoes", Color::rgb(40, 40, 44));
+  model->socks = &material("TennisSocks", Color::white());
+  model->number = record.type == 0 ? 7 : 10;
+}
+
+// The hit zone: a box in front of the feet, from the ground to above the head.
+Collider& hitZone(Object& o, float width, float depth, float height, float forward) {
+  Collider& c = boxCollider(o, {width, height, depth}, {0, height * 0.5f, forward});
+  c.isTrigger = true;
+  return c;
+}
+
+struct TennisTuning {
+  // The scene's own shot values, played until the level task runs (2 s after set-up).
+  Shot topSpin{6, 15};
+  Shot flat{5, 16};
+  // Hit zones. The user's width is replaced by its level; the opponent's stays.
+  float userZoneWidth = 1.3f, userZoneDepth = 1.8f, userZoneHeight = 3.2f, userZoneForward = 0.4f;
+  // Zone centres sit `forward` in front of the feet, along the character's facing.
+  float botZoneWidth = 1.5f, botZoneDepth = 1.6f, botZoneHeight = 3.2f, botZoneForward = 0.3f;
+};
+
+Object& buildUser(Scene& s, Object* root, int type, GameManager* gm, Joystick* stick,
+                  Object* aim, const std::vector<Object*>& targets, Object* ball,
+                  const TennisTuning& tune) {
+  PlayerData& record = records().data[0][type];
+  Object& o = s.createObject("TennisPlayer" + std::to_string(type), root);
+  o.setPosition(kUserStart);
+  Animator& anim = characterAnimator(o);
+  characterLook(o, record, "User" + std::to_string(type));
+  o.addComponent<AudioSource>();
+  hitZone(o, tune.userZoneWidth, tune.userZoneDepth, tune.userZoneHeight, tune.userZoneForward);
+  auto* shots = o.addComponent<ShotManager>();
+  shots->topSpin = tune.topSpin;
+  shots->flat = tune.flat;
+  auto* p = o.addComponent<Player>();
+  p->animatorPlayer = &anim;
+  p->_gM = gm;
+  p->joystick = stick;
+  p->aimTarget = aim;
+  p->targets = targets;
+  p->ball = ball;
+  o.setActive(false);  // the level set-up switches on the one in use
+  return o;
+}
+
+Object& buildBot(Scene& s, Object* root, int type, GameManager* gm,
+                 const std::vector<Object*>& targets, Object* ball, const TennisTuning& tune) {
+  PlayerData& record = records().data[1][type];
+  Object& o = s.createObject("TennisBot" + std::to_string(type), root);
+  o.setPosition(kBotStart);
+  o.setRotation(Quat::euler(0, 180, 0));  // faces the user
+  Animator& anim = characterAnimator(o);
+  characterLook(o, record, "Bot" + std::to_string(type));
+  o.addComponent<AudioSource>();
+  hitZone(o, tune.botZoneWidth, tune.botZoneDepth, tune.botZoneHeight, tune.botZoneForward);
+  auto* shots = o.addComponent<ShotManager>();
+  shots->topSpin = tune.topSpin;
+  shots->flat = tune.flat;
+  auto* b = o.addComponent<Bot>();
+  b->_gM = gm;
+  b->animator = &anim;
+  b->ball = ball;
+  b->targets = targets;
+  o.setActive(false);
+  return o;
+}
+
+// ------------------------------------------------------------------ the joystick
+
+Object& buildJoystick(Scene& s, Object* root) {
+  Object& o = s.createObject("TennisJoystick", root);
+  auto* layer = o.addComponent<UiLayer>();
+  layer->sortOrder = 5;
+  Object& baseObj = s.createObject("JoystickBase", &o);
+  auto* base = baseObj.addComponent<UiImage>();
+  base->rect = {0.03f, 0.6f, 0.36f, 0.36f};
+  base->aspect = 1;
+  base->color = Color(1, 1, 1, 0.22f);
+  base->cornerRadius = 0.5f;
+  base->raycastTarget = true;
+  Object& knobObj = s.createObject("JoystickKnob", &baseObj);
+  auto* knob = knobObj.addComponent<UiImage>();
+  knob->rect = {0.3f, 0.3f, 0.4f, 0.4f};
+  knob->color = Color(1, 1, 1, 0.6f);
+  knob->cornerRadius = 0.5f;
+  auto* stick = o.addComponent<Joystick>();
+  stick->base = base;
+  stick->knob = knob;
+  stick->setSpeed(6);
+  return o;
+}
+
+}  // namespace
+
+const std::vector<PlayerData*>& tennisRecords(int side) {
+  return records().lists[side == 1 ? 1 : 0];
+}
+
+Object& buildTennisSet(Scene& scene, GameManager* gm) {
+  const TennisTuning tune;
   Object& root = scene.createObject("TennisSet");
+
+  buildCourt(scene, &root);
+
+  Object& sun = scene.createObject("TennisSun", &root);
+  sun.setRotation(Quat::euler(55, 30, 0));
+  sun.addComponent<Light>()->intensity = 1.05f;
+
+  Object& camObj = scene.createObject("TennisCamera", &root);
+  camObj.setPosition({0, 7.2f, -31});
+  camObj.lookAt({0, 0, -2});
+  auto* cam = camObj.addComponent<Camera>();
+  cam->fieldOfView = 52;
+  cam->depth = 1;
+  cam->background = Color::rgb(120, 180, 235);
+
+  // The ball: bouncy, kicked by setting its velocity, put back by its own reset.
+  Object& ballObj = scene.createObject("TennisBall", &root);
+  ballObj.tag = "Ball";
+  ballObj.setPosition(kServeSpot);
+  auto* look = ballObj.addComponent<MeshRenderer>();
+  look->mesh = MeshKind::Sphere;
+  look->size = Vec3::one() * (2 * kBallRadius);
+  look->material = &material("TennisBall", Color::rgb(222, 255, 60));
+  look->castShadow = true;
+  auto* rb = ballObj.addComponent<Rigidbody>();
+  rb->mass = 0.45f;
+  rb->continuous = true;
+  rb->angularDrag = 0.4f;
+  auto* ballCol = ballObj.addComponent<Collider>();
+  ballCol->shape = ColliderShape::Sphere;
+  ballCol->radius = kBallRadius;
+  ballCol->material.bounciness = 0.72f;
+  ballCol->material.friction = 0.25f;
+  ballObj.addComponent<AudioSource>();
+  auto* ball = ballObj.addComponent<Ball>();
+  ball->_gM = gm;
+  ball->BallHitGround = AudioClips::get("bounce");
+
+  // Where the user's kicks go: the aim point while progress is low, then the target points.
+  Object& aim = meshObject(scene, &root, "TennisAimTarget", MeshKind::Cylinder, {0, 0.02f, 9},
+                           {1.1f, 0.02f, 1.1f},
+                           &material("TennisAim", Color(1, 0.85f, 0.1f, 0.55f)));
+  std::vector<Object*> userTargets;
+  for (Vec3 p : {Vec3{-5, 0, 7}, Vec3{5, 0, 7}, Vec3{-3, 0, 11}, Vec3{3, 0, 11}, Vec3{0, 0, 5}}) {
+    Object& t = scene.createObject("TennisUserTarget", &root);
+    t.setPosition(p);
+    userTargets.push_back(&t);
+  }
+  // Where the opponent's kicks go, on the user's half.
+  std::vector<Object*> botTargets;
+  for (Vec3 p : {Vec3{-4.5f, 0, -12}, Vec3{4.5f, 0, -12}, Vec3{-2, 0, -14}, Vec3{2, 0, -14},
+                 Vec3{0, 0, -11}}) {
+    Object& t = scene.createObject("TennisBotTarget", &root);
+    t.setPosition(p);
+    botTargets.push_back(&t);
+  }
+
+  Object& stickObj = buildJoystick(scene, &root);
+  auto* stick = stickObj.getComponent<Joystick>();
+
+  std::vector<Object*> users, bots;
+  for (int type = 0; type < kCharacterTypes; ++type) {
+    users.push_back(&buildUser(scene, &root, type, gm, stick, &aim, userTargets, &ballObj, tune));
+    bots.push_back(&buildBot(scene, &root, type, gm, botTargets, &ballObj, tune));
+  }
+
+  if (gm) {
+    gm->TennisGameObjs.push_back(&root);
+    gm->ball = ball;
+    gm->Players = users;
+    gm->Bots = bots;
+    gm->joystick = &stickObj;
+    gm->playerData = records().lists[0];
+    gm->enemyData = records().lists[1];
+    // The kick and point sounds, unless the match scene brought its own.
+    if (!gm->hitEase) gm->hitEase = AudioClips::get("kickSoft");
+    if (!gm->hitHard) gm->hitHard = AudioClips::get("kickHard");
+    if (!gm->HitOnlySound) gm->HitOnlySound = AudioClips::get("tap");
+    if (!gm->rightSound) gm->rightSound = AudioClips::get("right");
+    if (!gm->wrongSound) gm->wrongSound = AudioClips::get("wrong");
+  }
+
   root.setActive(false);
   return root;
 }

@@ -6,6 +6,8 @@
 
 namespace zd {
 
+class Camera;
+class Object;
 class ScriptedInput;
 
 class TennisPilot {
@@ -13,8 +15,23 @@ class TennisPilot {
   // Called every frame while the foot-tennis set is on.
   void act(ScriptedInput& input);
 
+  // Where the pilot wants its character this frame (for tests and diagnostics).
+  Vec3 goal() const { return goal_; }
+
  private:
-  bool started_ = false;
+  // A point of the scene as the camera shows it, or false when it is off screen.
+  static bool see(const Camera& cam, const Object& obj, Vec3& world);
+  Vec3 chooseGoal(Vec3 me, Vec3 ball, Vec3 ballVelocity) const;
+  void steer(ScriptedInput& input, Vec3 me);
+  void stop(ScriptedInput& input);
+
+  int frames_ = 0;
+  int popupSeen_ = -1;  // frame the start popup was first seen
+  bool haveBall_ = false;
+  Vec3 lastBall_;
+  Vec3 ballVelocity_;
+  Vec3 goal_;
+  bool dragging_ = false;
 };
 
 }  // namespace zd
