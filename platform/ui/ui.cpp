@@ -17,25 +17,53 @@ UiElement* parentElement(const Object& o) {
   return nullptr;
 }
 
-void walk(Object& o, const UiLayer* layer, int layerSeq, int sortOrder, int& seq, int& nextLayerSeq,
-          std::vector<UiDrawItem>& out) {
-  if (o.destroyed() || !o.activeSelf()) return;
-  for (auto& c : o.components()) {
-    if (auto* l = dynamic_cast<UiLayer*>(c.get())) {
-      // A switched-off layer hides everything under it.
-      if (!l->enabled()) return;
-      layer = l;
-      layerSeq = nextLayerSeq++;
-      sortOrder = l->sortOrder;
-    }
+PixelRect layoutIn(const UiElement& e, const PixelRect& p) {
+  const UiRect& f = e.rect;
+  PixelRect r{p.x + f.x * p.w, p.y + f.y * p.h, f.w * p.w, f.h * p.h};
+  if (e.aspect > 0) {
+    // Width follows height; the box stays centred where the rect put it.
+    float w = r.h * e.aspect;
+    r.x += (r.w - w) * 0.5f;
+    r.w = w;
   }
-  for (auto& c : o.components()) {
-    auto* e = dynamic_cast<UiElement*>(c.get());
-    if (!e || !e->enabled() || dynamic_cast<UiLayer*>(e)) continue;
-    out.push_back({e, layer, sortOrder, layerSeq, seq++});
-  }
-  for (Object* ch : o.children()) walk(*ch, layer, layerSeq, sortOrder, seq, nextLayerSeq, out);
+  return r;
 }
+
+PixelRect screen() {
+  return {0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+}
+
+// One pass over the hierarchy; rects are laid out on the way down so each costs O(1).
+struct Walk {
+  std::vector<UiDrawItem>& out;
+  int seq = 0;
+  int nextLayerSeq = 0;
+
+  void visit(Object& o, const UiLayer* layer, int layerSeq, int sortOrder, PixelRect parent) {
+    if (o.destroyed() || !o.activeSelf()) return;
+    for (auto& c : o.components()) {
+      if (auto* l = dynamic_cast<UiLayer*>(c.get())) {
+        // A switched-off layer hides everything under it.
+        if (!l->enabled()) return;
+        layer = l;
+        layerSeq = nextLayerSeq++;
+        sortOrder = l->sortOrder;
+      }
+    }
+    PixelRect own = parent;
+    bool first = true;
+    for (auto& c : o.components()) {
+      auto* e = dynamic_cast<UiElement*>(c.get());
+      if (!e) continue;
+      PixelRect r = layoutIn(*e, parent);
+      if (first) own = r;  // children lay out in the object's first element
+      first = false;
+      if (!e->enabled() || dynamic_cast<UiLayer*>(e)) continue;
+      out.push_back({e, layer, sortOrder, layerSeq, seq++, r});
+    }
+    for (Object* ch : o.children()) visit(*ch, layer, layerSeq, sortOrder, own);
+  }
+};
 
 std::vector<UiDrawItem>& scratch() {
   static std::vector<UiDrawItem> items;
@@ -45,16 +73,8 @@ std::vector<UiDrawItem>& scratch() {
 }  // namespace
 
 PixelRect UiElement::screenRect() const {
-  PixelRect p{0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
-  if (const UiElement* parent = parentElement(object())) p = parent->screenRect();
-  PixelRect r{p.x + rect.x * p.w, p.y + rect.y * p.h, rect.w * p.w, rect.h * p.h};
-  if (aspect > 0) {
-    // Width follows height; the box stays centred where the rect put it.
-    float w = r.h * aspect;
-    r.x += (r.w - w) * 0.5f;
-    r.w = w;
-  }
-  return r;
+  const UiElement* parent = parentElement(object());
+  return layoutIn(*this, parent ? parent->screenRect() : screen());
 }
 
 bool UiElement::shown() const {
@@ -70,10 +90,10 @@ void UiTree::collect(std::vector<UiDrawItem>& out) {
   out.clear();
   Runtime* rt = Runtime::current();
   if (!rt) return;
-  int seq = 0, nextLayerSeq = 0;
+  Walk walk{out};
   for (auto& scene : rt->scenes().openScenes())
     for (auto& o : scene->objects())
-      if (!o->parent()) walk(*o, nullptr, -1, 0, seq, nextLayerSeq, out);
+      if (!o->parent()) walk.visit(*o, nullptr, -1, 0, screen());
   std::stable_sort(out.begin(), out.end(), [](const UiDrawItem& a, const UiDrawItem& b) {
     if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
     return a.layerSeq < b.layerSeq;
@@ -124,8 +144,7 @@ UiElement* Ui::hit(float px, float py) {
   auto& items = scratch();
   UiTree::collect(items);
   for (auto it = items.rbegin(); it != items.rend(); ++it)
-    if (it->element->raycastTarget && it->element->screenRect().contains(px, py))
-      return it->element;
+    if (it->element->raycastTarget && it->rect.contains(px, py)) return it->element;
   return nullptr;
 }
 

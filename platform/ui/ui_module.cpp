@@ -18,7 +18,7 @@ bool UiModule::isShown(const UiElement* e) const {
 
 UiElement* UiModule::hitAt(float x, float y) const {
   for (auto it = items_.rbegin(); it != items_.rend(); ++it)
-    if (it->element->raycastTarget && it->element->screenRect().contains(x, y)) return it->element;
+    if (it->element->raycastTarget && it->rect.contains(x, y)) return it->element;
   return nullptr;
 }
 
@@ -82,7 +82,7 @@ void UiModule::gatherNavigable() {
   for (auto& it : items_) {
     auto* b = dynamic_cast<UiButton*>(it.element);
     if (!b || !b->interactable) continue;
-    PixelRect r = b->screenRect();
+    const PixelRect& r = it.rect;
     UiElement* top = hitAt(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
     if (top && UiTree::buttonOf(top) != b) continue;
     if (!any || it.sortOrder > bestOrder ||

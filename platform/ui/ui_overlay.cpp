@@ -92,7 +92,7 @@ void UiOverlay::drawOverlay() {
   const float py = static_cast<float>(Screen::height) - Input::state.pointer.y;
   UiButton* hovered = nullptr;
   for (auto it = items_.rbegin(); it != items_.rend(); ++it)
-    if (it->element->raycastTarget && it->element->screenRect().contains(px, py)) {
+    if (it->element->raycastTarget && it->rect.contains(px, py)) {
       hovered = UiTree::buttonOf(it->element);
       break;
     }
@@ -102,11 +102,11 @@ void UiOverlay::drawOverlay() {
   for (const UiDrawItem& it : items_) {
     UiElement* e = it.element;
     if (auto* b = dynamic_cast<UiButton*>(e))
-      painter.button(*b, {b == hovered, b == pressed && b == hovered});
+      painter.button(*b, it.rect, {b == hovered, b == pressed && b == hovered});
     else if (auto* t = dynamic_cast<UiText*>(e))
-      painter.text(*t);
+      painter.text(*t, it.rect);
     else if (auto* img = dynamic_cast<UiImage*>(e))
-      painter.image(*img);
+      painter.image(*img, it.rect);
   }
 
   ImGui::Render();

@@ -41,8 +41,8 @@ UiPainter::Box UiPainter::toDisplay(const PixelRect& r) const {
   return {r.x * sx_, r.y * sy_, (r.x + r.w) * sx_, (r.y + r.h) * sy_};
 }
 
-void UiPainter::image(const UiImage& img) {
-  Box b = toDisplay(img.screenRect());
+void UiPainter::image(const UiImage& img, const PixelRect& rect) {
+  Box b = toDisplay(rect);
   if (b.x1 <= b.x0 || b.y1 <= b.y0 || img.color.a <= 0) return;
   float fill = img.fillMethod == FillMethod::None ? 1.0f : std::clamp(img.fillAmount, 0.0f, 1.0f);
   if (fill <= 0) return;
@@ -55,7 +55,7 @@ void UiPainter::image(const UiImage& img) {
     b.y0 = b.y1 - (b.y1 - b.y0) * fill;
     uv0.y = fill;
   }
-  float h = (img.screenRect().h) * sy_;
+  float h = rect.h * sy_;
   float rounding = std::max(0.0f, img.cornerRadius) * h;
   ImVec2 p0(b.x0, b.y0), p1(b.x1, b.y1);
   unsigned gl = img.texture ? textures_.glName(*img.texture) : 0;
@@ -65,10 +65,10 @@ void UiPainter::image(const UiImage& img) {
     dl_->AddRectFilled(p0, p1, col(img.color), rounding);
 }
 
-void UiPainter::text(const UiText& t) {
+void UiPainter::text(const UiText& t, const PixelRect& rect) {
   if (t.text.empty() || t.color.a <= 0) return;
-  textIn(toDisplay(t.screenRect()), t.text, t.fontSize * Screen::height * sy_, false, t.align,
-         t.color, t.shadow);
+  textIn(toDisplay(rect), t.text, t.fontSize * Screen::height * sy_, false, t.align, t.color,
+         t.shadow);
 }
 
 void UiPainter::textIn(Box box, const std::string& s, float pixels, bool bold, TextAlign align,
@@ -122,8 +122,8 @@ void UiPainter::textIn(Box box, const std::string& s, float pixels, bool bold, T
   }
 }
 
-void UiPainter::button(const UiButton& b, ButtonLook look) {
-  Box r = toDisplay(b.screenRect());
+void UiPainter::button(const UiButton& b, const PixelRect& rect, ButtonLook look) {
+  Box r = toDisplay(rect);
   const float w = r.x1 - r.x0, h = r.y1 - r.y0;
   if (w <= 0 || h <= 0) return;
   const bool live = b.interactable;

@@ -23,9 +23,10 @@ class UiPainter {
             float scaleY)
       : dl_(list), fonts_(fonts), textures_(textures), sx_(scaleX), sy_(scaleY) {}
 
-  void image(const UiImage& img);
-  void text(const UiText& t);
-  void button(const UiButton& b, ButtonLook look);
+  // `r` is the element's screen rect (from the tree walk).
+  void image(const UiImage& img, const PixelRect& r);
+  void text(const UiText& t, const PixelRect& r);
+  void button(const UiButton& b, const PixelRect& r, ButtonLook look);
 
  private:
   struct Box {

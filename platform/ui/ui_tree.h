@@ -11,8 +11,9 @@ struct UiDrawItem {
   UiElement* element;
   const UiLayer* layer;  // nearest layer above (or on) the element's object; may be null
   int sortOrder;
-  int layerSeq;  // the layer's place in the walk, for a stable order between equal sortOrders
-  int seq;       // place in the walk
+  int layerSeq;    // the layer's place in the walk, for a stable order between equal sortOrders
+  int seq;         // place in the walk
+  PixelRect rect;  // screenRect() as of the walk
 };
 
 class UiTree {

@@ -1,6 +1,7 @@
 // Layout in fractions of the parent follows the screen size; shown() follows objects and layers.
 #include <gtest/gtest.h>
 
+#include "platform/ui/ui_tree.h"
 #include "tests/platform/ui/ui_fixture.h"
 
 namespace zd {
@@ -48,6 +49,15 @@ TEST_F(UiLayout, NestedFractionsFollowTheScreen) {
     const float side = 0.5f * ph;
     expectRect(icon->screenRect(), px + (pw - side) / 2, py, side, side);
     expectRect(loose->screenRect(), px + 0.5f * pw, py + 0.5f * ph, 0.5f * pw, 0.5f * ph);
+    // Hit tests and drawing use the rects laid out in one walk; they must agree.
+    std::vector<UiDrawItem> items;
+    UiTree::collect(items);
+    ASSERT_EQ(items.size(), 4u);
+    for (const UiDrawItem& it : items) {
+      SCOPED_TRACE(it.element->object().name);
+      PixelRect r = it.element->screenRect();
+      expectRect(it.rect, r.x, r.y, r.w, r.h);
+    }
   }
 }
 
