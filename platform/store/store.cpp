@@ -12,6 +12,7 @@ void Store::setInt(std::string_view key, std::int32_t value) {
   if (it != values_.end() && it->second == value) return;
   values_[std::string(key)] = value;
   dirty_[std::string(key)] = Change{false, value};
+  ++changes_;
 }
 
 bool Store::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -21,6 +22,7 @@ void Store::deleteKey(std::string_view key) {
   if (it == values_.end()) return;
   values_.erase(it);
   dirty_[std::string(key)] = Change{true, 0};
+  ++changes_;
 }
 
 std::map<std::string, int> Store::all() const { return {values_.begin(), values_.end()}; }

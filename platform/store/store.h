@@ -33,6 +33,8 @@ class Store {
   std::unordered_map<std::string, std::int32_t, Hash, std::equal_to<>> values_;
   // Keys changed since the last flush; the last change of a key wins.
   std::unordered_map<std::string, Change, Hash, std::equal_to<>> dirty_;
+  // Counts every real change, so a store can tell new writes from ones it already tried.
+  std::uint64_t changes_ = 0;
 };
 
 // Keeps everything in memory; for tests and for playing on when the disk is unusable.

@@ -1,0 +1,431 @@
+#include "platform/store/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace zd {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Marks our files, so a database of another program that happens to be called progress.db is
+// never taken for ours.
+constexpr std::int32_t kApplicationId = 0x5A445256;
+constexpr int kSchemaVersion = 1;
+// Opening may wait for a checkpoint or the store command; a frame may not wait that long.
+constexpr int kOpenBusyTimeoutMs = 1000;
+
+constexpr const char* kCreateSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE IF NOT EXISTS progress("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " value INTEGER NOT NULL"
+    ") WITHOUT ROWID;"
+    "PRAGMA application_id = 1514426966;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+static_assert(kApplicationId == 1514426966);
+static_assert(kSchemaVersion == 1);
+
+std::string errorText(sqlite3* db, int rc) {
+  const char* msg = db ? sqlite3_errmsg(db) : nullptr;
+  return msg ? msg : sqlite3_errstr(rc);
+}
+
+bool isDamage(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Runs one statement; the first column of each row goes to *rows.
+int query(sqlite3* db, const char* sql, std::vector<std::string>* rows) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(st, 0);
+    if (rows) rows->emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+  }
+  sqlite3_finalize(st);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+enum class Verdict { kOk, kDamaged, kFailed };
+
+struct Opened {
+  sqlite3* db = nullptr;
+  Verdict verdict = Verdict::kFailed;
+  std::string reason;
+  bool fresh = false;  // no schema yet: a new or empty file
+};
+
+void closeDb(sqlite3*& db) {
+  if (db) sqlite3_close_v2(db);
+  db = nullptr;
+}
+
+// Is this a sound store of ours? Reads the whole file once (quick_check), then the schema.
+void validate(Opened& o) {
+  auto fail = [&](int rc) {
+    o.verdict = isDamage(rc) ? Verdict::kDamaged : Verdict::kFailed;
+    o.reason = errorText(o.db, rc);
+  };
+  std::vector<std::string> rows;
+  if (int rc = query(o.db, "PRAGMA quick_check", &rows); rc != SQLITE_OK) return fail(rc);
+  if (rows.empty() || rows.front() != "ok") {
+    o.verdict = Verdict::kDamaged;
+    o.reason = "quick_check: " + (rows.empty() ? std::string("no answer") : rows.front());
+    return;
+  }
+  rows.clear();
+  if (int rc = query(o.db, "PRAGMA application_id", &rows); rc != SQLITE_OK) return fail(rc);
+  const long long appId = rows.empty() ? 0 : std::stoll(rows.front());
+  if (appId != 0 && appId != kApplicationId) {
+    o.verdict = Verdict::kDamaged;
+    o.reason = "a database of another program";
+    return;
+  }
+  rows.clear();
+  if (int rc = query(o.db, "SELECT name FROM pragma_table_info('progress') ORDER BY cid", &rows);
+      rc != SQLITE_OK)
+    return fail(rc);
+  if (rows.empty()) {
+    std::vector<std::string> objects;
+    if (int rc = query(o.db, "SELECT name FROM sqlite_master", &objects); rc != SQLITE_OK)
+      return fail(rc);
+    if (!objects.empty()) {
+      o.verdict = Verdict::kDamaged;
+      o.reason = "a database of another program (no progress table)";
+      return;
+    }
+    o.fresh = true;
+  } else if (rows != std::vector<std::string>{"key", "value"}) {
+    o.verdict = Verdict::kDamaged;
+    o.reason = "the progress table has unknown columns";
+    return;
+  }
+  o.verdict = Verdict::kOk;
+}
+
+Opened openChecked(const std::string& name, int flags, const char* vfs) {
+  Opened o;
+  int rc = sqlite3_open_v2(name.c_str(), &o.db, flags, vfs);
+  if (rc != SQLITE_OK) {
+    o.verdict = isDamage(rc) ? Verdict::kDamaged : Verdict::kFailed;
+    o.reason = errorText(o.db, rc);
+    closeDb(o.db);
+    return o;
+  }
+  sqlite3_extended_result_codes(o.db, 1);
+  sqlite3_busy_timeout(o.db, kOpenBusyTimeoutMs);
+  // Closing would otherwise checkpoint a log into a file we are about to move aside as damaged,
+  // and delete the log.
+  sqlite3_db_config(o.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  validate(o);
+  if (o.verdict != Verdict::kOk) {
+    closeDb(o.db);
+    return o;
+  }
+  sqlite3_db_config(o.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return o;
+}
+
+// A file name as an SQLite URI, for the read-only fallbacks.
+std::string fileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+      uri += buf;
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?" + query;
+}
+
+// Calls put(key, value) for every well-formed row. Rows a foreign writer broke are skipped, not
+// taken for damage: a CHECK constraint here would make quick_check condemn the whole file.
+template <typename Put>
+int loadRows(sqlite3* db, Put put, int* skipped) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM progress", -1, &st, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    const int keyLen = sqlite3_column_bytes(st, 0);
+    const sqlite3_int64 v = sqlite3_column_int64(st, 1);
+    if (!key || sqlite3_column_type(st, 1) != SQLITE_INTEGER || v < INT32_MIN || v > INT32_MAX) {
+      ++*skipped;
+      continue;
+    }
+    put(std::string(key, static_cast<std::size_t>(keyLen)), static_cast<std::int32_t>(v));
+  }
+  sqlite3_finalize(st);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string timestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+bool taken(const std::string& p) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(p, ec));
+}
+
+// Renames the file (and its -wal/-shm, which belong to it) to a name not in use. Never deletes.
+bool moveAside(const std::string& path, std::string* target, std::string* error) {
+  const std::string base = path + ".corrupt-" + timestamp();
+  std::string to = base;
+  for (int n = 1; taken(to) || taken(to + "-wal") || taken(to + "-shm"); ++n)
+    to = base + "-" + std::to_string(n);
+  std::error_code ec;
+  fs::rename(path, to, ec);
+  if (ec) {
+    *error = ec.message();
+    return false;
+  }
+  // A stale log left beside a new empty file would be replayed into it.
+  for (const char* suffix : {"-wal", "-shm"}) {
+    if (taken(path + suffix)) fs::rename(path + suffix, to + suffix, ec);
+  }
+  *target = to;
+  return true;
+}
+
+bool stepDone(sqlite3_stmt* st, int* rcOut) {
+  int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  *rcOut = rc;
+  return rc == SQLITE_DONE;
+}
+
+}  // namespace
+
+void warnOnStderr(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dir,
+                                               const SqliteStoreOptions& options,
+                                               std::string* error) {
+  auto fail = [&](std::string why) -> std::unique_ptr<SqliteStore> {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
+  if (dir.empty()) return fail("no data directory");
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) return fail(ec.message());
+
+  std::unique_ptr<SqliteStore> s(new SqliteStore);
+  s->dir_ = dir;
+  s->path_ = (fs::path(dir) / kFileName).string();
+  s->warn_ = options.warn ? options.warn : StoreWarn(warnOnStderr);
+
+  Opened o;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    o = openChecked(s->path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                    options.vfs);
+    if (o.verdict == Verdict::kOk) break;
+    if (o.verdict == Verdict::kFailed || attempt == 1) return fail(o.reason);
+    std::string target, why;
+    if (!moveAside(s->path_, &target, &why))
+      return fail(s->path_ + " is damaged (" + o.reason + ") and could not be moved aside: " + why);
+    s->warn_("zandrivo: progress store " + s->path_ + " is damaged (" + o.reason +
+             "); moved it to " + target + " and starting with empty progress");
+  }
+  s->db_ = o.db;
+
+  std::string why;
+  if (!s->prepare(options, o.fresh, &why)) return fail(why);
+  return s;
+}
+
+bool SqliteStore::prepare(const SqliteStoreOptions& options, bool fresh, std::string* error) {
+  auto fail = [&](int rc) {
+    *error = errorText(db_, rc);
+    return false;
+  };
+  // An existing file we may read but not write opens "successfully"; catch it here, not at the
+  // first save.
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    *error = path_ + " is read-only";
+    return false;
+  }
+  // WAL: a commit is appended to the log and becomes visible whole or not at all, so a process
+  // killed at any moment loses at most the frame it was saving and never damages the file.
+  if (int rc = query(db_, "PRAGMA journal_mode = WAL", nullptr); rc != SQLITE_OK) return fail(rc);
+  // NORMAL: in WAL mode no commit is lost when the process dies, only at a power cut or OS crash
+  // (and the file stays sound even then). FULL adds an fsync to every frame that saved something,
+  // which costs milliseconds on an ordinary disk and would break the frame budget.
+  const char* sync = options.syncFull ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL";
+  if (int rc = query(db_, sync, nullptr); rc != SQLITE_OK) return fail(rc);
+  if (fresh) {
+    char* msg = nullptr;
+    int rc = sqlite3_exec(db_, kCreateSchema, nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK) {
+      *error = msg ? msg : sqlite3_errstr(rc);
+      sqlite3_free(msg);
+      if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+  }
+
+  struct {
+    sqlite3_stmt** st;
+    const char* sql;
+  } statements[] = {
+      {&begin_, "BEGIN IMMEDIATE"},
+      {&commit_, "COMMIT"},
+      {&rollback_, "ROLLBACK"},
+      {&upsert_,
+       "INSERT INTO progress(key, value) VALUES(?1, ?2) "
+       "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+      {&erase_, "DELETE FROM progress WHERE key = ?1"},
+  };
+  for (auto& s : statements) {
+    int rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.st, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+  }
+
+  int skipped = 0;
+  int rc = loadRows(
+      db_, [&](std::string key, std::int32_t v) { values_.emplace(std::move(key), v); }, &skipped);
+  if (rc != SQLITE_OK) return fail(rc);
+  if (skipped > 0)
+    warn_("zandrivo: ignored " + std::to_string(skipped) + " unreadable entries in " + path_);
+  sqlite3_busy_timeout(db_, options.busyTimeoutMs);
+  return true;
+}
+
+SqliteStore::~SqliteStore() {
+  if (db_ && !dirty_.empty()) {
+    // Last chance for changes a failed save kept, whether or not anything new came since.
+    const bool wasFailing = failing_;
+    std::string why;
+    if (!commit(&why) && !wasFailing)
+      warn_("zandrivo: cannot save progress in " + dir_ + ": " + why +
+            "; playing on without saving");
+  }
+  close();
+}
+
+void SqliteStore::close() {
+  for (sqlite3_stmt** st : {&begin_, &commit_, &rollback_, &upsert_, &erase_}) {
+    sqlite3_finalize(*st);
+    *st = nullptr;
+  }
+  closeDb(db_);
+}
+
+bool SqliteStore::commit(std::string* error) {
+  if (dirty_.empty()) return true;
+  int rc = SQLITE_MISUSE;
+  auto fail = [&] {
+    if (error) *error = errorText(db_, rc);
+    if (db_ && !sqlite3_get_autocommit(db_)) {
+      int ignored;
+      stepDone(rollback_, &ignored);
+    }
+    failing_ = true;
+    failedAt_ = changes_;
+    return false;
+  };
+  if (!db_ || !stepDone(begin_, &rc)) return fail();
+  for (const auto& [key, change] : dirty_) {
+    sqlite3_stmt* st = change.deleted ? erase_ : upsert_;
+    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (!change.deleted) sqlite3_bind_int(st, 2, change.value);
+    if (!stepDone(st, &rc)) return fail();
+  }
+  if (!stepDone(commit_, &rc)) return fail();
+  dirty_.clear();
+  failing_ = false;
+  ++transactions_;
+  return true;
+}
+
+void SqliteStore::flush() {
+  if (dirty_.empty()) return;
+  // After a failed save, wait for new writes rather than hammering a full disk every frame.
+  if (failing_ && changes_ == failedAt_) return;
+  const bool wasFailing = failing_;
+  try {
+    std::string why;
+    if (commit(&why)) {
+      if (wasFailing) warn_("zandrivo: saving progress in " + dir_ + " again");
+    } else if (!wasFailing) {
+      warn_("zandrivo: cannot save progress in " + dir_ + ": " + why +
+            "; playing on without saving");
+    }
+  } catch (...) {
+    // Out of memory while building a message: play on, the changes stay dirty.
+  }
+}
+
+std::optional<std::map<std::string, int>> SqliteStore::readOnly(const std::string& dir,
+                                                                std::string* error,
+                                                                const char* vfs) {
+  auto fail = [&](std::string why) -> std::optional<std::map<std::string, int>> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  const std::string path = (fs::path(dir) / kFileName).string();
+  std::error_code ec;
+  if (dir.empty() || !fs::exists(path, ec)) return std::map<std::string, int>{};
+
+  Opened o = openChecked(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, vfs);
+  if (o.verdict == Verdict::kFailed) {
+    // A read-only directory cannot hold the log's index; read the main file as it stands.
+    o = openChecked(fileUri(path, "immutable=1"),
+                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, vfs);
+  }
+  if (o.verdict == Verdict::kDamaged) return fail(path + " is damaged (" + o.reason + ")");
+  if (o.verdict != Verdict::kOk) return fail(o.reason);
+
+  std::map<std::string, int> values;
+  int skipped = 0;
+  int rc = SQLITE_OK;
+  if (!o.fresh)
+    rc = loadRows(
+        o.db, [&](std::string key, std::int32_t v) { values.emplace(std::move(key), v); },
+        &skipped);
+  std::string why = rc == SQLITE_OK ? "" : errorText(o.db, rc);
+  closeDb(o.db);
+  if (rc != SQLITE_OK) return fail(why);
+  return values;
+}
+
+std::unique_ptr<Store> openStore(const std::string& dir, const SqliteStoreOptions& options) {
+  std::string why;
+  if (auto store = SqliteStore::open(dir, options, &why)) return store;
+  const StoreWarn& warn = options.warn ? options.warn : StoreWarn(warnOnStderr);
+  warn("zandrivo: cannot save progress in " + (dir.empty() ? std::string("(none)") : dir) + ": " +
+       why + "; playing on without saving");
+  // A read-only directory still holds the player's progress: play on with it.
+  auto memory = std::make_unique<MemoryStore>();
+  if (auto values = SqliteStore::readOnly(dir, nullptr, options.vfs)) {
+    for (const auto& [key, value] : *values) memory->setInt(key, value);
+    memory->flush();
+  }
+  return memory;
+}
+
+}  // namespace zd
