@@ -1,7 +1,6 @@
 #include "platform/ads/ad_settings.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 
 namespace zd {
@@ -173,7 +172,8 @@ AdSettingsRead readAdSettings(const std::filesystem::path& file) {
   std::string name = file.string();
   std::ifstream in;
   if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
-  if (!in) return {AdSettings::defaults(), {name + ": cannot be read; using the defaults"}};
+  if (!in.is_open())
+    return {AdSettings::defaults(), {name + ": cannot be read; using the defaults"}};
   // One byte past the limit tells a long file from one that just fits.
   std::string text(kMaxFileBytes + 1, '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
@@ -186,15 +186,6 @@ AdSettings loadAdSettings(const std::filesystem::path& configDir) {
   AdSettingsRead r = readAdSettings(configDir / "ads.ini");
   for (const std::string& w : r.warnings) std::fprintf(stderr, "zandrivo: %s\n", w.c_str());
   return r.settings;
-}
-
-std::filesystem::path adConfigDir() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && *xdg && std::filesystem::path(xdg).is_absolute())
-    return std::filesystem::path(xdg) / "zandrivo";
-  const char* home = std::getenv("HOME");
-  if (home && *home) return std::filesystem::path(home) / ".config" / "zandrivo";
-  return {};
 }
 
 }  // namespace zd

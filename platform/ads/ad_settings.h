@@ -42,10 +42,7 @@ struct AdSettingsRead {
 AdSettingsRead parseAdSettings(std::string_view text, const std::string& fileName);
 // Reads `file`; a missing file gives the defaults without a warning.
 AdSettingsRead readAdSettings(const std::filesystem::path& file);
-// Reads <configDir>/ads.ini and prints its warnings to stderr.
+// Reads <configDir>/ads.ini and prints its warnings to stderr; an empty dir gives the defaults.
 AdSettings loadAdSettings(const std::filesystem::path& configDir);
-
-// $XDG_CONFIG_HOME/zandrivo, else ~/.config/zandrivo; empty when neither can be found.
-std::filesystem::path adConfigDir();
 
 }  // namespace zd

@@ -24,7 +24,7 @@ class AdLayerAnchor : public Component {
 
 namespace {
 
-constexpr float kBannerHeight = 0.08f;  // of the screen height
+constexpr float kBannerHeight = 0.08f;        // of the screen height
 constexpr float kStandardBannerRatio = 6.4f;  // 320 x 50
 
 const char* titleOf(AdOverlayKind k) {
@@ -285,8 +285,8 @@ void OfflineAds::refresh() {
   if (!layer_) buildLayer();
   if (!layer_) return;
   bannerObj_->setActive(banner.initialised && banner.wanted && banner.filled);
-  bool anyView = std::any_of(views_.begin(), views_.end(),
-                             [](const View& v) { return v.loaded && v.view; });
+  bool anyView =
+      std::any_of(views_.begin(), views_.end(), [](const View& v) { return v.loaded && v.view; });
   requestBannerObj_->setActive(anyView);
   overlayObj_->setActive(overlay_ != AdOverlayKind::None);
   if (overlay_ != AdOverlayKind::None) title_->text = titleOf(overlay_);

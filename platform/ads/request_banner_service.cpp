@@ -20,10 +20,10 @@ void RequestBannerService::setIosAppPauseOnBackground(bool pause) {
   if (OfflineAds* p = OfflineAds::current()) p->iosPauseOnBackground = pause;
 }
 
-RequestBannerView::RequestBannerView(const std::string& unitId, BannerSize size,
-                                     BannerPlace place)
+RequestBannerView::RequestBannerView(const std::string& unitId, BannerSize size, BannerPlace place)
     : id_(0), size_(size), place_(place), hasUnit_(!unitId.empty()) {
-  adLog("requestbanner", std::string("create ") + (size == BannerSize::Smart ? "smart" : "standard") +
+  adLog("requestbanner", std::string("create ") +
+                             (size == BannerSize::Smart ? "smart" : "standard") +
                              (place == BannerPlace::Top ? " top" : " bottom"));
   if (OfflineAds* p = OfflineAds::current()) id_ = p->registerView(this);
 }
