@@ -89,6 +89,9 @@ int runMain(int argc, char** argv) {
   cli.add_flag("--autoplay", o.autoplay, "Let the pilot play as a person would");
   cli.add_option("--until-level", o.untilLevel, "With --autoplay: stop once level N is unlocked")
       ->check(CLI::Range(0, 20));
+  cli.add_option("--record", o.record, "Record the input of this run to FILE");
+  cli.add_option("--replay", o.replay, "Replay recorded input from FILE (headless)");
+  cli.add_option("--dump-store", o.dumpStore, "At the end, write the store as key=value lines");
 
   try {
     cli.parse(argc, argv);

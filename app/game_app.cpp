@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/data_dir.h"
+#include "app/replay_io.h"
 #include "content/registry.h"
 #include "game/match/match_outcome.h"
 #include "game/progress/keys.h"
@@ -64,14 +65,52 @@ std::uint64_t clockSeed() {
       std::chrono::high_resolution_clock::now().time_since_epoch().count());
 }
 
+bool dumpStore(const Store& store, const std::string& path) {
+  std::FILE* f = path == "-" ? stdout : std::fopen(path.c_str(), "w");
+  if (!f) {
+    std::fprintf(stderr, "zandrivo: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  for (auto& [k, v] : store.all()) std::fprintf(f, "%s=%d\n", k.c_str(), v);
+  if (f != stdout) std::fclose(f);
+  return true;
+}
+
 }  // namespace
 
-int runGame(const RunOptions& o) {
+int runGame(const RunOptions& given) {
+  RunOptions o = given;
+  // A replay brings its own seed, first scene, level, ads and starting store, and runs
+  // headless on a copy so the player's saves are never touched.
+  std::unique_ptr<Replay> replay;
+  if (!o.replay.empty()) {
+    replay = loadReplay(o.replay);
+    if (!replay) return 2;
+    o.headless = true;
+    o.autoplay = false;
+    o.seed = replay->seed;
+    o.seedGiven = true;
+    o.scene = replay->scene;
+    o.level = replay->level;
+    o.ads = replay->ads;
+  }
+  if (!o.seedGiven) {
+    o.seed = clockSeed();
+    o.seedGiven = true;
+  }
+
   LogFile log;
   if (!openLog(o.logFile, log)) return 2;
-  Random::seed(o.seedGiven ? o.seed : clockSeed());
+  Random::seed(o.seed);
 
-  std::unique_ptr<Store> store = openStore(dataDir(o.dataDir));
+  std::unique_ptr<Store> store;
+  if (replay) {
+    store = std::make_unique<MemoryStore>();
+    for (auto& [k, v] : replay->store) store->setInt(k, v);
+    store->flush();
+  } else {
+    store = openStore(dataDir(o.dataDir));
+  }
   Runtime rt;
   rt.setStore(store.get());
   rt.setPhysics(std::make_unique<BulletWorld>());
@@ -125,7 +164,24 @@ int runGame(const RunOptions& o) {
     Screen::height = o.windowHeight;
   }
   // PILOT_HOOK
-  if (o.autoplay || !windowed) rt.addModule(&scripted);
+  std::unique_ptr<ReplayPlayer> player;
+  if (replay) {
+    player = std::make_unique<ReplayPlayer>(*replay);
+    rt.addModule(player.get());
+  } else if (o.autoplay || !windowed) {
+    rt.addModule(&scripted);
+  }
+  Recorder recorder;
+  if (!o.record.empty()) {
+    Replay header;
+    header.seed = o.seed;
+    header.scene = o.scene;
+    header.level = o.level;
+    header.ads = o.ads;
+    header.store = store->all();
+    if (!recorder.open(o.record, header)) return 2;
+    rt.addModule(&recorder);
+  }
   rt.addModule(&ui);
   rt.addModule(&ads);
   if (windowed) rt.addModule(&presenter);
@@ -142,7 +198,8 @@ int runGame(const RunOptions& o) {
     if (o.frames && frames >= *o.frames) break;
     if (o.seconds && Time::unscaledTime >= *o.seconds - 1e-9) break;
     if (!windowed && Time::unscaledTime > kHeadlessSafetySeconds) break;
-    float dt = headlessDt;
+    if (player && player->done()) break;
+    float dt = player ? player->nextDt() : headlessDt;
     if (windowed) {
       auto now = std::chrono::steady_clock::now();
       dt = std::chrono::duration<float>(now - last).count();
@@ -168,8 +225,10 @@ int runGame(const RunOptions& o) {
     }
   }
   if (o.untilEnd) std::printf("match: %s\n", ended ? outcomeName(outcome) : "unfinished");
+  recorder.finish();
   rt.shutdown();
   store->flush();
+  if (!o.dumpStore.empty() && !dumpStore(*store, o.dumpStore)) return 2;
   Audio::shutdown();
   presenter.close();
   return 0;

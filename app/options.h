@@ -25,6 +25,9 @@ struct RunOptions {
   bool untilEnd = false;
   bool autoplay = false;
   std::optional<int> untilLevel;
+  std::string record;     // write the run's input here
+  std::string replay;     // play this recorded input back (headless)
+  std::string dumpStore;  // write the store as key=value lines at the end
 };
 
 }  // namespace zd::app

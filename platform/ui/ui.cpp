@@ -110,6 +110,7 @@ UiButton* UiTree::buttonOf(UiElement* e) {
 bool Ui::press(const std::string& buttonName) {
   UiButton* b = findButton(buttonName);
   if (!b || !b->interactable) return false;
+  if (onPress) onPress(buttonName);
   if (b->onClick) b->onClick();
   return true;
 }
