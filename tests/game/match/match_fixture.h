@@ -85,11 +85,13 @@ class MatchFixture : public RuntimeFixture {
     rt.shutdown();
     Time::timeScale = 1;
   }
-  // Frames until `seconds` of game time have passed at the current time scale.
+  // Frames until `seconds` of game time have passed, or until time stands still.
   void play(double seconds, float dt = kDt) {
     const double end = Time::time + seconds;
-    int guard = 0;
-    while (Time::time + 1e-9 < end && ++guard < 1000000) rt.frame(dt);
+    while (Time::time + 1e-9 < end) {
+      rt.frame(dt);
+      if (Time::timeScale <= 0) break;
+    }
   }
   bool shown(Object* o) const { return o && o->activeInHierarchy(); }
   bool popupShown(int i) const { return shown(gm->popups[static_cast<std::size_t>(i)]); }
