@@ -18,6 +18,38 @@ bool inPlay(const Object* o) { return !o->destroyed() && o->activeInHierarchy();
 
 }  // namespace
 
+// Bullet bounces a body off the velocity it would have at the end of the step, the step's gravity
+// included, so a ball dropped at 0.02 s steps came back up to 9% too high. A body meets the floor
+// half way through a step on average: the restitution of each touching point is scaled so the
+// body leaves with its restitution times its approach speed at mid-step.
+void ZdDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+  btDispatcher* d = getDispatcher();
+  btScalar dt = info.m_timeStep;
+  for (int i = 0, n = d->getNumManifolds(); i < n; ++i) {
+    btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+    const btRigidBody* a = btRigidBody::upcast(m->getBody0());
+    const btRigidBody* b = btRigidBody::upcast(m->getBody1());
+    if (!a || !b) continue;
+    // From the bodies, not the point: a point kept over steps must not be scaled twice.
+    btScalar e = gCalculateCombinedRestitutionCallback(a, b);
+    if (e <= 0) continue;
+    btVector3 dv = (a->getTotalForce() * a->getInvMass() - b->getTotalForce() * b->getInvMass()) * dt;
+    for (int p = 0; p < m->getNumContacts(); ++p) {
+      btManifoldPoint& cp = m->getContactPoint(p);
+      if (cp.getDistance() > 0) continue;
+      btVector3 ra = cp.getPositionWorldOnA() - a->getWorldTransform().getOrigin();
+      btVector3 rb = cp.getPositionWorldOnB() - b->getWorldTransform().getOrigin();
+      const btVector3& normal = cp.m_normalWorldOnB;
+      btScalar before = normal.dot(a->getVelocityInLocalPoint(ra) - b->getVelocityInLocalPoint(rb));
+      btScalar after = before + normal.dot(dv);  // what Bullet bounces off
+      btScalar mid = before + 0.5f * normal.dot(dv);
+      if (after >= 0) continue;
+      cp.m_combinedRestitution = mid < 0 ? e * mid / after : 0;
+    }
+  }
+  btDiscreteDynamicsWorld::solveConstraints(info);
+}
+
 void PhysicsWorldImpl::applySettings(float dt) {
   gravity = Physics::gravity;
   dampingDt = dt;

@@ -81,6 +81,7 @@ struct PhysicsEvent {
 class ZdDynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void solveConstraints(btContactSolverInfo& info) override;
 
  protected:
   void createPredictiveContacts(btScalar) override {}
