@@ -10,6 +10,7 @@
 #include "app/data_dir.h"
 #include "app/replay_io.h"
 #include "content/registry.h"
+#include "pilot/pilot.h"
 #include "game/match/match_outcome.h"
 #include "game/progress/keys.h"
 #include "game/progress/progress.h"
@@ -145,6 +146,7 @@ int runGame(const RunOptions& given) {
   UiModule ui;
   UiOverlay overlay(&ui);
   OfflineAds ads;
+  Pilot pilot(scripted);
 
   if (windowed) {
     WindowOptions w;
@@ -163,7 +165,7 @@ int runGame(const RunOptions& given) {
     Screen::width = o.windowWidth;
     Screen::height = o.windowHeight;
   }
-  // PILOT_HOOK
+  if (o.autoplay) rt.addModule(&pilot);
   std::unique_ptr<ReplayPlayer> player;
   if (replay) {
     player = std::make_unique<ReplayPlayer>(*replay);

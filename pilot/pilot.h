@@ -15,7 +15,9 @@ class Pilot : public FrameModule {
   void sceneChanged() override;
 
  private:
+  static constexpr double kAdLookSeconds = 1.0;
   ScriptedInput& input_;
+  double adSeenAt_ = -1;
   FootballPilot football_;
   TennisPilot tennis_;
 };

@@ -1,0 +1,46 @@
+#include "pilot/pilot.h"
+
+#include "game/match/game_manager.h"
+#include "platform/core/time.h"
+#include "platform/ui/ui.h"
+
+namespace zd {
+
+void Pilot::sampleInput() {
+  Runtime* rt = Runtime::current();
+  if (!rt) return;
+  // An interstitial is closed after a look, as a person would; a rewarded video is watched
+  // to its end so its reward comes.
+  if (Ui::findButton("AdClose")) {
+    input_.release();
+    if (adSeenAt_ < 0) adSeenAt_ = Time::unscaledTime;
+    if (Time::unscaledTime - adSeenAt_ >= kAdLookSeconds) {
+      Ui::press("AdClose");
+      adSeenAt_ = -1;
+    }
+    return;
+  }
+  adSeenAt_ = -1;
+  if (Ui::findButton("AdSkip")) {
+    input_.release();
+    return;
+  }
+  // Which sport is on screen decides who plays; the pilots themselves only look and touch.
+  GameManager* gm = rt->scenes().findComponent<GameManager>();
+  if (!gm) return;
+  if (gm->game == "football") {
+    football_.act(input_);
+  } else if (gm->game == "Tennis") {
+    tennis_.act(input_);
+  }
+}
+
+void Pilot::sceneChanged() {
+  // A new scene: start each pilot afresh, with the finger lifted.
+  football_ = FootballPilot{};
+  tennis_ = TennisPilot{};
+  input_.release();
+  input_.setAxes(0, 0);
+}
+
+}  // namespace zd
