@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "platform/audio/audio_device.h"
@@ -44,6 +45,17 @@ bool fakeDriver(const char* name) {
   return name && (std::strcmp(name, "dummy") == 0 || std::strcmp(name, "disk") == 0);
 }
 
+// A dummy or disk driver opens fine but plays nowhere: no device. ALSA (and sndio, which
+// falls back on it) with no sound card only fill the terminal with complaints, then fail.
+bool worthTrying(const char* name) {
+  if (fakeDriver(name)) return false;
+  bool needsCard = std::strcmp(name, "alsa") == 0 || std::strcmp(name, "sndio") == 0;
+  return !needsCard || std::filesystem::exists("/dev/snd");
+}
+
+// allowed_changes 0: SDL converts to the device, so our chunks stay 44.1 kHz stereo s16.
+bool openMixer() { return Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) == 0; }
+
 void loadChunks() {
   for (auto& [name, clip] : allClips()) {
     auto& buf = dev().stereo.emplace_back(clip.samples.size() * 2);
@@ -70,15 +82,18 @@ void Audio::init(bool silent) {
     }
     d.ownsSubsystem = true;
   }
-  // A dummy driver opens fine but plays nowhere: treat it as no device.
-  if (fakeDriver(SDL_GetCurrentAudioDriver())) {
-    debugLog("audio: no sound (no audio device)");
-    shutdown();
-    return;
+  // Our own subsystem, with no driver asked for: try each real driver in SDL's order.
+  const bool search = d.ownsSubsystem && !SDL_getenv("SDL_AUDIODRIVER");
+  bool opened = false;
+  const char* current = SDL_GetCurrentAudioDriver();
+  if (current && worthTrying(current)) opened = openMixer();
+  for (int i = 0; search && !opened && i < SDL_GetNumAudioDrivers(); ++i) {
+    const char* name = SDL_GetAudioDriver(i);
+    if (!name || !worthTrying(name) || (current && std::strcmp(name, current) == 0)) continue;
+    if (SDL_AudioInit(name) == 0) opened = openMixer();
   }
-  // allowed_changes 0: SDL converts to the device, so our chunks stay 44.1 kHz stereo s16.
-  if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-    debugLog(std::string("audio: no sound (") + Mix_GetError() + ")");
+  if (!opened) {
+    debugLog("audio: no sound (no audio device)");
     shutdown();
     return;
   }
