@@ -171,8 +171,11 @@ class MatchFixture : public RuntimeFixture {
     for (Texture& t : outfits) gm->characters.push_back(&t);
     gm->chmat = &chmat;
     gm->shootermat = &shootermat;
-    for (const char* n : {"Lose", "Win"})
-      gm->sounds.push_back(s.createObject(n, &o).addComponent<AudioSource>());
+    for (const char* n : {"lose", "win"}) {
+      auto* src = s.createObject(n, &o).addComponent<AudioSource>();
+      src->clip = AudioClips::get(n);
+      gm->sounds.push_back(src);
+    }
     gm->hitEase = AudioClips::get("kickSoft");
     gm->hitHard = AudioClips::get("kickHard");
     gm->HitOnlySound = AudioClips::get("tap");

@@ -1,0 +1,191 @@
+// The won and lost sequences with their timings, the progress advance of nextLevel, and the
+// skip offer after every second loss across matches.
+#include <gtest/gtest.h>
+
+#include "match_fixture.h"
+
+namespace zd {
+namespace {
+
+class MatchEnd : public test::MatchFixture {
+ protected:
+  void startTennis(int level) {
+    openMatch(1, level);
+    gm->startOk();
+    frames(1);
+  }
+  void winTennis() {
+    gm->playerScore = GameManager::MaxScoreTennis;
+    frames(1);
+  }
+  void loseTennis() {
+    gm->botScore = GameManager::MaxScoreTennis;
+    frames(1);
+  }
+  bool orbiting(int i) { return gm->cameras[i]->getComponent<SuccessCamera>()->enabled(); }
+};
+
+TEST_F(MatchEnd, WonSequenceShowsThePopupAfterThreeSecondsAndStopsTime) {
+  store.setInt("SavedQuest", 3);
+  startTennis(3);
+  winTennis();
+  EXPECT_TRUE(Log::contains("Win Func 3"));
+  EXPECT_EQ(gm->sounds[1]->played, std::vector<std::string>{"win"});
+  EXPECT_TRUE(orbiting(0));
+  EXPECT_TRUE(orbiting(1));
+  EXPECT_TRUE(gm->joystick->activeSelf());
+
+  play(2.9);
+  EXPECT_FALSE(popupShown(GameManager::kWonPopup));
+  EXPECT_EQ(store.getInt("SavedQuest"), 3);
+  EXPECT_EQ(Time::timeScale, 1);
+
+  play(0.2);
+  EXPECT_TRUE(popupShown(GameManager::kWonPopup));
+  EXPECT_EQ(Time::timeScale, 0);
+  EXPECT_FALSE(gm->joystick->activeSelf());
+  EXPECT_EQ(store.getInt("SavedQuest"), 4);
+  EXPECT_EQ(store.getInt("Side0Type0Tex1"), 1) << "milestone 3: skin 1 of the user's character";
+  EXPECT_EQ(store.getInt("Tutorial4"), 1);
+  EXPECT_FALSE(popupShown(GameManager::kLostPopup));
+}
+
+TEST_F(MatchEnd, WonSequenceWaitsWhileTimeStandsStill) {
+  openMatch(0, 2);  // start popup still up: the loop holds the time scale at 0
+  GameManager::Goal = true;
+  frames(1);
+  ASSERT_TRUE(gm->timer);
+  rt.runFrames(600, kDt);
+  EXPECT_FALSE(popupShown(GameManager::kWonPopup));
+  EXPECT_FALSE(Log::contains("add3"));
+  gm->startOk();
+  play(1.6);
+  EXPECT_TRUE(Log::contains("add3")) << "the delayed ad comes 1.5 s in, before the popup";
+  EXPECT_FALSE(popupShown(GameManager::kWonPopup));
+  play(1.5);
+  EXPECT_TRUE(popupShown(GameManager::kWonPopup));
+  EXPECT_TRUE(gm->joystick->activeSelf()) << "football never touches the joystick";
+}
+
+TEST_F(MatchEnd, LostSequenceShowsThePopupAfterOneAndAHalfSeconds) {
+  startTennis(4);
+  loseTennis();
+  EXPECT_EQ(gm->sounds[0]->played, std::vector<std::string>{"lose"});
+  EXPECT_TRUE(orbiting(0));
+  EXPECT_TRUE(orbiting(1));
+  play(1.4);
+  EXPECT_FALSE(popupShown(GameManager::kLostPopup));
+  EXPECT_TRUE(gm->joystick->activeSelf());
+  EXPECT_EQ(store.getInt("failcount"), 0);
+  play(0.2);
+  EXPECT_TRUE(popupShown(GameManager::kLostPopup));
+  EXPECT_FALSE(gm->joystick->activeSelf());
+  EXPECT_EQ(store.getInt("failcount"), 1);
+  EXPECT_EQ(Time::timeScale, 0);
+}
+
+// The offer follows every second loss, counted across matches; wins leave the count alone.
+TEST_F(MatchEnd, SkipOfferAtEverySecondLossAcrossMatches) {
+  struct Round {
+    bool lose;
+    bool offer;  // skip offer shown (else the lost popup, on a loss)
+    int failcountAfter;
+  } rounds[] = {
+      {true, false, 1}, {true, true, 0},  {false, false, 0}, {true, false, 1},
+      {false, false, 1}, {true, true, 0}, {true, false, 1},
+  };
+  int n = 0;
+  for (const Round& r : rounds) {
+    SCOPED_TRACE("round " + std::to_string(n++));
+    store.setInt("SavedQuest", 20);
+    Time::timeScale = 1;  // as every way out of a match leaves it
+    startTennis(6);
+    r.lose ? loseTennis() : winTennis();
+    play(3.1);
+    if (r.lose) {
+      EXPECT_EQ(popupShown(GameManager::kSkipOffer), r.offer);
+      EXPECT_EQ(popupShown(GameManager::kLostPopup), !r.offer);
+    } else {
+      EXPECT_TRUE(popupShown(GameManager::kWonPopup));
+    }
+    EXPECT_EQ(store.getInt("failcount"), r.failcountAfter);
+  }
+}
+
+TEST_F(MatchEnd, FailcountOutOfRangeStillLeadsToTheOffer) {
+  store.setInt("failcount", 6);
+  startTennis(6);
+  loseTennis();
+  play(1.6);
+  EXPECT_TRUE(popupShown(GameManager::kSkipOffer));
+  EXPECT_EQ(store.getInt("failcount"), 0);
+}
+
+TEST_F(MatchEnd, NextLevelAppliesTheLadderThenTheAdvance) {
+  struct Case {
+    int savedQuest, levelKey, player, enemy;
+    int savedQuestAfter;
+    const char* key;  // the key the milestone sets to 1, or nullptr
+    const char* tutorial;
+  } cases[] = {
+      {0, 0, 0, 0, 1, nullptr, nullptr},
+      {2, 2, 0, 0, 3, "InAppUnlocked", nullptr},
+      {4, 4, 1, 0, 5, "Side0Type1Tex2", "Tutorial4"},
+      {3, 0, 0, 0, 3, "Side0Type0Tex1", "Tutorial4"},  // a replay: milestone again, no advance
+      {6, 6, 0, 1, 7, "Side1Type1Tex1", "Tutorial5"},
+      {8, 7, 0, 0, 8, "UnlockSecondPlayer", nullptr},
+      {19, 19, 0, 0, 20, nullptr, nullptr},
+      {20, 20, 0, 0, 20, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("SavedQuest " + std::to_string(c.savedQuest) + ", levelKey " +
+                 std::to_string(c.levelKey));
+    store.setInt("SavedQuest", c.savedQuest);
+    gameplay::player = c.player;
+    gameplay::enemy = c.enemy;
+    openMatch((c.levelKey + 1) % 3 == 0 ? 0 : 1, c.levelKey);
+    const std::size_t from = Log::captured().size();
+    gm->win = true;
+    gm->nextLevel();
+    EXPECT_FALSE(gm->win);
+    EXPECT_EQ(Time::timeScale, 0);
+    EXPECT_EQ(store.getInt("SavedQuest"), c.savedQuestAfter);
+    if (c.key) {
+      EXPECT_EQ(store.getInt(c.key), 1) << c.key;
+    }
+    if (c.tutorial) {
+      EXPECT_EQ(store.getInt(c.tutorial), 1) << c.tutorial;
+    }
+    EXPECT_EQ(adLines(from), std::vector<std::string>{"ad banner hide"});
+    closeMatch();
+    for (const auto& [key, value] : store.all())
+      if (key != "SavedQuest" && key != "Mode" && key != "levelKey") store.deleteKey(key);
+  }
+}
+
+TEST_F(MatchEnd, RestartAfterAWinReplaysTheSameLevelWithProgressKept) {
+  store.setInt("SavedQuest", 5);
+  openMatch(0, 5);
+  gm->startOk();
+  GameManager::Goal = true;
+  frames(1);
+  GameManager::Goal = true;
+  frames(1);
+  play(3.1);
+  ASSERT_TRUE(popupShown(GameManager::kWonPopup));
+  EXPECT_EQ(store.getInt("SavedQuest"), 6);
+  GameManager* before = gm;
+  gm->restart();
+  EXPECT_EQ(Time::timeScale, 1);
+  frames(1);
+  EXPECT_EQ(activeScene(), "MainScene");
+  EXPECT_NE(gm, before);
+  EXPECT_EQ(store.getInt("levelKey"), 5);
+  EXPECT_EQ(store.getInt("SavedQuest"), 6);
+  EXPECT_EQ(gm->score->text, "0");
+  EXPECT_FALSE(gm->timer);
+  EXPECT_TRUE(popupShown(GameManager::kStartPopup));
+}
+
+}  // namespace
+}  // namespace zd
