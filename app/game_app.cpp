@@ -11,6 +11,7 @@
 #include "app/replay_io.h"
 #include "content/registry.h"
 #include "pilot/pilot.h"
+#include "pilot/pilot_random.h"
 #include "game/match/match_outcome.h"
 #include "game/progress/keys.h"
 #include "game/progress/progress.h"
@@ -103,6 +104,7 @@ int runGame(const RunOptions& given) {
   LogFile log;
   if (!openLog(o.logFile, log)) return 2;
   Random::seed(o.seed);
+  PilotRandom::seed(o.seed);
 
   std::unique_ptr<Store> store;
   if (replay) {
