@@ -33,7 +33,8 @@ void ZdDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     // From the bodies, not the point: a point kept over steps must not be scaled twice.
     btScalar e = gCalculateCombinedRestitutionCallback(a, b);
     if (e <= 0) continue;
-    btVector3 dv = (a->getTotalForce() * a->getInvMass() - b->getTotalForce() * b->getInvMass()) * dt;
+    btVector3 dv =
+        (a->getTotalForce() * a->getInvMass() - b->getTotalForce() * b->getInvMass()) * dt;
     for (int p = 0; p < m->getNumContacts(); ++p) {
       btManifoldPoint& cp = m->getContactPoint(p);
       if (cp.getDistance() > 0) continue;
@@ -201,8 +202,9 @@ void PhysicsWorldImpl::makeEvents() {
   curPairs.erase(last, curPairs.end());
 
   auto seen = [this](const PairRecord& r) {
-    auto it = std::lower_bound(prevPairs.begin(), prevPairs.end(), r,
-                               [](const PairRecord& a, const PairRecord& b) { return a.keyLess(b); });
+    auto it =
+        std::lower_bound(prevPairs.begin(), prevPairs.end(), r,
+                         [](const PairRecord& a, const PairRecord& b) { return a.keyLess(b); });
     return it != prevPairs.end() && it->sameKey(r);
   };
   auto push = [this](EventKind k, const PairRecord& r) {

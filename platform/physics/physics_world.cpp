@@ -16,6 +16,9 @@ constexpr int kGroupStatic = 2;
 constexpr int kGroupKinematic = 4;
 constexpr int kGroupTrigger = 16;
 
+// A kinematic body moved further than this in one step was put there, not moved there.
+constexpr float kTeleportDistance = 1.0f;
+
 // Two colliders of one object never meet (a trigger riding on a ball, say).
 struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -315,7 +318,8 @@ void PhysicsWorldImpl::remove(PhysicsEntry* e) {
 }
 
 void PhysicsWorldImpl::forgetObject(std::uint64_t serial) {
-  std::erase_if(prevPairs, [serial](const PairRecord& p) { return p.lo == serial || p.hi == serial; });
+  std::erase_if(prevPairs,
+                [serial](const PairRecord& p) { return p.lo == serial || p.hi == serial; });
   for (PhysicsEvent& ev : events)
     if (ev.sa == serial || ev.sb == serial) ev.dead = true;
 }
@@ -369,6 +373,10 @@ void PhysicsWorldImpl::pullEntry(PhysicsEntry& e, unsigned stamp) {
       b.setWorldTransform(t);
       break;
     case BodyKind::Kinematic:
+      // A jump this long is a placement, not motion: it must not hit anything at its speed.
+      if ((t.getOrigin() - b.getWorldTransform().getOrigin()).length2() >
+          kTeleportDistance * kTeleportDistance)
+        b.setInterpolationWorldTransform(t);
       b.setWorldTransform(t);
       break;
   }

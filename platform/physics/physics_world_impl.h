@@ -29,9 +29,9 @@ struct PhysicsEntry {
   std::unique_ptr<btConvexShape> shape;
   std::unique_ptr<btRigidBody> body;
   Vec3 builtScale{1, 1, 1};
-  Vec3 offset;                // scaled collider centre, in the object's axes
-  float innerRadius = 0;      // largest sphere around the centre inside the shape
-  unsigned stamp = 0;         // transform versions up the hierarchy at our last sync
+  Vec3 offset;                 // scaled collider centre, in the object's axes
+  float innerRadius = 0;       // largest sphere around the centre inside the shape
+  unsigned stamp = 0;          // transform versions up the hierarchy at our last sync
   btVector3 prevPos{0, 0, 0};  // centre before the step, for the trigger sweep
   btVector3 preVel{0, 0, 0};   // velocity before the step, for contact records
   std::size_t index = 0;       // place in PhysicsWorldImpl::entries
@@ -51,9 +51,9 @@ struct PairRecord {
   Object* a = nullptr;  // the object with serial lo
   Object* b = nullptr;
   btVector3 point{0, 0, 0};
-  btVector3 normal{0, 0, 0};   // from b towards a
-  btVector3 relVel{0, 0, 0};   // a's velocity minus b's
-  float depth = 1e30f;         // smallest distance seen this step
+  btVector3 normal{0, 0, 0};  // from b towards a
+  btVector3 relVel{0, 0, 0};  // a's velocity minus b's
+  float depth = 1e30f;        // smallest distance seen this step
   bool keyLess(const PairRecord& o) const {
     if (lo != o.lo) return lo < o.lo;
     if (hi != o.hi) return hi < o.hi;
@@ -128,9 +128,9 @@ struct PhysicsWorldImpl {
   void assignBody(Object& o);
 
   // Transforms
-  void pullTransforms();   // objects moved by game code -> bodies
+  void pullTransforms();  // objects moved by game code -> bodies
   void pullEntry(PhysicsEntry& e, unsigned stamp);
-  void pushTransforms();   // bodies -> objects
+  void pushTransforms();  // bodies -> objects
   btTransform objectTransform(const PhysicsEntry& e) const;
 
   // Step and events
@@ -145,8 +145,7 @@ struct PhysicsWorldImpl {
   void makeEvents();
   void deliver();
 
-  bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
-               bool hitTriggers);
+  bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, bool hitTriggers);
 };
 
 inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }

@@ -1,6 +1,8 @@
 // Bodies: bounce, sleep and wake, kinematic and moved colliders, teleports, scale.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "physics_fixture.h"
 
 namespace zd::test {
@@ -85,6 +87,22 @@ TEST_F(PhysicsFixture, GravityComesFromPhysicsGravityAndCanBeOff) {
   EXPECT_NEAR(body(*rt.scenes().find("floats")).velocity().y, -2, 0.02f);
 }
 
+TEST_F(PhysicsFixture, DragTakesItsShareOfTheVelocityEachStep) {
+  build([](Scene& s) {
+    Object& ball = makeBall(s, "ball", {0, 0, 0});
+    body(ball).useGravity = false;
+    body(ball).drag = 2;
+    body(ball).angularDrag = 2;
+  });
+  Rigidbody& rb = body(*rt.scenes().find("ball"));
+  rb.setVelocity({10, 0, 0});
+  rb.setAngularVelocity({0, 10, 0});
+  steps(125);
+  float keep = std::pow(1 - 2 * Time::fixedDeltaTime, 125.0f);  // about e^-2 over the second
+  EXPECT_NEAR(rb.velocity().x, 10 * keep, 0.01f);
+  EXPECT_NEAR(rb.angularVelocity().y, 10 * keep, 0.01f);
+}
+
 // The game puts the ball back and gives it a new velocity: the body goes there with that
 // velocity, and the jump is no path through the triggers in between.
 TEST_F(PhysicsFixture, TeleportKeepsTheVelocityTheGameSets) {
@@ -143,6 +161,21 @@ TEST_F(PhysicsFixture, KinematicFollowsItsObjectAndPushes) {
   EXPECT_GT(ball.position().x, 0.55f);        // pushed ahead of the box's face
   EXPECT_EQ(rec(ball).contacts, 2);           // the floor, then the pusher
   EXPECT_NEAR(rec(ball).lastContact.relativeVelocity.x, -2, 0.1f);
+}
+
+// Put next to the ball from far away (a keeper reset to its line), a kinematic body nudges
+// it out of the way but does not fire it off at the speed of the jump.
+TEST_F(PhysicsFixture, KinematicPlacedFarAwayDoesNotLaunchWhatItLandsOn) {
+  build([](Scene& s) {
+    makeFloor(s);
+    Object& keeper = makeBox(s, "keeper", {-50, 0.5f, 0}, {1, 1, 1});
+    keeper.addComponent<Rigidbody>()->isKinematic = true;
+    makeBall(s, "ball", {0.55f, 0.11f, 0});
+  });
+  steps(5);
+  rt.scenes().find("keeper")->setPosition({0, 0.5f, 0});
+  steps(10);
+  EXPECT_LT(body(*rt.scenes().find("ball")).velocity().length(), 2.0f);
 }
 
 // A collider with no Rigidbody on a moving parent (a kick zone on a character) moves with it.

@@ -32,14 +32,30 @@ Object& fastBall(Scene& s, float startZ = 0) {
 }
 
 const EventCase kCases[] = {
-    {"BallFallsIntoTrigger", [](Scene& s) { ballInFallingTrigger(s); }, 300, 1, 1, nullptr,
+    {"BallFallsIntoTrigger", [](Scene& s) { ballInFallingTrigger(s); }, 700, 1, 1, nullptr,
      [](Object& ball, Object& target) {
+       EXPECT_TRUE(body(ball).isSleeping());  // stays keep coming while it sleeps
        // Stay comes every step from the enter on, to both sides.
        long inside = Time::frameCount - rec(ball).firstEnterFrame + 1;
        EXPECT_EQ(rec(ball).stays, inside);
        EXPECT_EQ(rec(target).stays, inside);
        EXPECT_EQ(rec(ball).entered, std::vector<std::string>{"target"});
        EXPECT_EQ(rec(target).entered, std::vector<std::string>{"ball"});
+     }},
+    {"MovedColliderWithoutBodyStaysInTrigger",
+     [](Scene& s) {
+       makeBox(s, "target", {0, 0.5f, 0}, {2, 1, 2}, true);
+       makeBox(s, "ball", {5, 0.5f, 0}, {0.5f, 0.5f, 0.5f});
+     },
+     200, 1, 0,
+     [](Object& ball, Object&, int step) {
+       if (step < 100) ball.translate({-0.05f, 0, 0});
+     },
+     [](Object& ball, Object& target) {
+       long inside = Time::frameCount - rec(ball).firstEnterFrame + 1;
+       EXPECT_GT(inside, 100);
+       EXPECT_EQ(rec(ball).stays, inside);
+       EXPECT_EQ(rec(target).stays, inside);
      }},
     {"BallOntoBox",
      [](Scene& s) {
@@ -87,8 +103,7 @@ const EventCase kCases[] = {
        makeBox(s, "target", {0, 1, 3}, {4, 4, 0.1f});
        fastBall(s);
      },
-     60, 0, 1,
-     [](Object& ball, Object&, int) { EXPECT_LT(ball.position().z, 3.0f); },
+     60, 0, 1, [](Object& ball, Object&, int) { EXPECT_LT(ball.position().z, 3.0f); },
      [](Object& ball, Object&) { EXPECT_NEAR(body(ball).velocity().z, -20, 1.0f); }},
     {"FastBallEntersThinTrigger",
      [](Scene& s) {

@@ -37,6 +37,13 @@ TEST_F(Raycast, SkipsTriggersWhenAsked) {
   EXPECT_NEAR(hit.distance, 4.5f, 1e-3);
 }
 
+// A ray that starts inside a shape (a camera inside a big volume) does not hit that shape.
+TEST_F(Raycast, IgnoresTheShapeItStartsIn) {
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({0, 0, 3}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.object, &obj("near"));
+}
+
 TEST_F(Raycast, StopsAtMaxDistance) {
   RaycastHit hit;
   EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit, 4.4f, false));
