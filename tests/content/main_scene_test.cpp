@@ -1,0 +1,310 @@
+// The real match scene, headless: its wiring, its buttons pressed by name, and its look where a
+// player would notice (buttons on screen, the orbit camera taking the view at the end).
+#include "content/main_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/registry.h"
+#include "game/football/shoot.h"
+#include "game/football/success_camera.h"
+#include "game/football/triggerpannel.h"
+#include "game/match/game_manager.h"
+#include "game/match/match_outcome.h"
+#include "game/menus/gameplay.h"
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
+#include "platform/core/screen.h"
+#include "platform/core/time.h"
+#include "platform/input/scripted_input.h"
+#include "platform/kick/goal_detection.h"
+#include "platform/kick/goalkeeper.h"
+#include "platform/physics/bullet_world.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/object.h"
+#include "platform/scene/runtime.h"
+#include "platform/store/store.h"
+#include "platform/system/system.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_module.h"
+
+namespace zd {
+namespace {
+
+class MainSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::startCapture();
+    Input::reset();
+    Time::reset();
+    Screen::width = 1280;
+    Screen::height = 720;
+    resetClassWide();
+    System::dryRun = true;
+    rt.setStore(&store);
+    rt.setPhysics(std::make_unique<BulletWorld>());
+    rt.scenes().registerScene("MainScene", content::mainSceneSteps());
+    rt.scenes().registerScene("MainMenu", [](Scene& s) { s.createObject("MenuMarker"); });
+    rt.scenes().registerScene("InAppPurchase", [](Scene& s) { s.createObject("ShopMarker"); });
+    rt.addModule(&input);
+    rt.addModule(&ui);
+  }
+  void TearDown() override {
+    rt.shutdown();
+    resetClassWide();
+    System::dryRun = false;
+    Time::reset();
+    Input::reset();
+    Log::stopCapture();
+  }
+  static void resetClassWide() {
+    GameManager::resetStatics();
+    Shoot::resetStatics();
+    GoalDetection::EventFinishShot.clear();
+    triggerpannel::resetStatics();
+    GoalkeeperLevel::reset();
+    gameplay::resetSelection();
+  }
+
+  void open(int mode, int level) {
+    store.setInt("SavedQuest", 20);
+    store.setInt("Mode", mode);
+    store.setInt("levelKey", level);
+    rt.scenes().loadScene("MainScene");
+    rt.frame(kDt);
+    gm = rt.scenes().findComponent<GameManager>();
+    ASSERT_NE(gm, nullptr);
+  }
+  void frames(int n) { rt.runFrames(n, kDt); }
+  void play(double seconds) {
+    const double end = Time::time + seconds;
+    while (Time::time + 1e-9 < end) {
+      rt.frame(kDt);
+      if (Time::timeScale <= 0) break;
+    }
+  }
+  bool shown(const char* name) {
+    Object* o = rt.scenes().find(name);
+    return o && o->activeInHierarchy();
+  }
+  std::string active() { return rt.scenes().activeScene()->name(); }
+  bool press(const char* name) {
+    const bool ok = Ui::press(name);
+    frames(1);
+    return ok;
+  }
+
+  static constexpr float kDt = 1.0f / 60.0f;
+  Runtime rt;
+  MemoryStore store;
+  ScriptedInput input;
+  UiModule ui;
+  GameManager* gm = nullptr;
+};
+
+TEST_F(MainSceneTest, LoadsInStepsWithRisingProgress) {
+  store.setInt("Mode", 1);
+  auto load = rt.scenes().loadSceneAsync("MainScene");
+  float last = -1;
+  int rises = 0;
+  for (int i = 0; i < 20 && !load->isDone; ++i) {
+    rt.frame(kDt);
+    if (load->progress > last) ++rises;
+    last = load->progress;
+  }
+  EXPECT_TRUE(load->isDone);
+  EXPECT_GE(rises, 3);
+  EXPECT_NE(rt.scenes().findComponent<GameManager>(), nullptr);
+}
+
+TEST_F(MainSceneTest, EveryFieldTheMatchUsesIsWired) {
+  open(0, 5);
+  ASSERT_EQ(gm->popups.size(), 6u);
+  for (Object* p : gm->popups) EXPECT_NE(p, nullptr);
+  EXPECT_NE(gm->AdsObj, nullptr);
+  EXPECT_NE(gm->fbads, nullptr);
+  for (auto* t : {gm->instructions, gm->score, gm->triesleft, gm->PlayerScoreTxt, gm->BotScoreTxt,
+                  gm->PlayerTotalScoreTxt, gm->BotTotalScoreTxt})
+    EXPECT_NE(t, nullptr);
+  for (Object* o : {gm->tut, gm->tut1, gm->tapp, gm->cubestop, gm->joystick, gm->goalkeeper,
+                    gm->camerachanger, gm->demoshootai})
+    EXPECT_NE(o, nullptr);
+  ASSERT_EQ(gm->cameras.size(), 2u);
+  for (Object* c : gm->cameras) {
+    ASSERT_NE(c, nullptr);
+    auto* orbit = c->getComponent<SuccessCamera>();
+    ASSERT_NE(orbit, nullptr);
+    EXPECT_NE(orbit->Player, nullptr);
+    EXPECT_FALSE(orbit->enabled());
+  }
+  ASSERT_EQ(gm->sounds.size(), 2u);
+  EXPECT_EQ(gm->sounds[0]->clip->name, "lose");
+  EXPECT_EQ(gm->sounds[1]->clip->name, "win");
+  for (AudioClip* c : {gm->hitEase, gm->hitHard, gm->HitOnlySound, gm->rightSound, gm->wrongSound})
+    EXPECT_NE(c, nullptr);
+  EXPECT_NE(rt.scenes().findComponent<Light>(), nullptr);
+  EXPECT_EQ(gm->score->text, "0");
+}
+
+TEST_F(MainSceneTest, FootballShowsItsHudAndObjective) {
+  open(0, 5);
+  EXPECT_TRUE(shown("StartPopup"));
+  EXPECT_EQ(Ui::findText("ObjectiveText")->text, "Shoot the Ball and Score 2 Times...");
+  EXPECT_NE(Ui::findText("ScoreText"), nullptr);
+  EXPECT_EQ(Ui::findText("TriesText")->text, "12");
+  EXPECT_EQ(Ui::findText("PlayerScoreText"), nullptr) << "the tennis HUD stays with its set";
+  EXPECT_NE(Ui::findButton("PauseButton"), nullptr);
+}
+
+TEST_F(MainSceneTest, TennisShowsItsHudAndObjective) {
+  open(1, 4);
+  EXPECT_EQ(Ui::findText("ObjectiveText")->text, "Collect 12 points to win the match.");
+  EXPECT_EQ(Ui::findText("PlayerScoreText")->text, "0");
+  EXPECT_EQ(Ui::findText("BotTargetText")->text, "12");
+  EXPECT_EQ(Ui::findText("ScoreText"), nullptr);
+}
+
+TEST_F(MainSceneTest, StartPauseResumeButtons) {
+  open(1, 0);
+  EXPECT_FALSE(gm->joystick->activeSelf());
+  ASSERT_TRUE(press("StartButton"));
+  EXPECT_FALSE(shown("StartPopup"));
+  EXPECT_TRUE(gm->joystick->activeSelf());
+  ASSERT_TRUE(press("PauseButton"));
+  EXPECT_TRUE(shown("PausePopup"));
+  EXPECT_EQ(Time::timeScale, 0);
+  EXPECT_FALSE(gm->joystick->activeSelf());
+  ASSERT_TRUE(press("ResumeButton"));
+  EXPECT_FALSE(shown("PausePopup"));
+  EXPECT_EQ(Time::timeScale, 1);
+  EXPECT_TRUE(gm->joystick->activeSelf());
+}
+
+TEST_F(MainSceneTest, PausePopupLeavesByRestartOrHome) {
+  open(0, 2);
+  press("StartButton");
+  press("PauseButton");
+  ASSERT_TRUE(press("RestartButton"));
+  EXPECT_EQ(active(), "MainScene");
+  EXPECT_TRUE(shown("StartPopup"));
+  EXPECT_FALSE(shown("PausePopup"));
+  press("StartButton");
+  press("PauseButton");
+  ASSERT_TRUE(press("HomeButton"));
+  EXPECT_EQ(active(), "MainMenu");
+  EXPECT_EQ(Time::timeScale, 1);
+}
+
+TEST_F(MainSceneTest, WonPopupButtonsAndTheOrbitView) {
+  open(0, 2);
+  press("StartButton");
+  GameManager::Goal = true;
+  frames(1);
+  EXPECT_EQ(Camera::main()->object().name, "FootballSuccessCamera");
+  play(3.1);
+  EXPECT_TRUE(shown("WonPopup"));
+  EXPECT_EQ(matchOutcome(rt.scenes()), MatchOutcome::Won);
+  EXPECT_EQ(store.getInt("SavedQuest"), 20);
+  ASSERT_TRUE(press("RateButton"));
+  EXPECT_EQ(System::lastOpened,
+            System::resolveURL("market://details?id=com.vorlenta.zandrivo"));
+  ASSERT_TRUE(press("NextButton"));
+  EXPECT_EQ(active(), "InAppPurchase");
+  EXPECT_EQ(Time::timeScale, 1);
+}
+
+TEST_F(MainSceneTest, TennisOrbitCircleTheUsersCharacter) {
+  gameplay::player = 1;
+  open(1, 3);
+  auto* orbit = gm->cameras[1]->getComponent<SuccessCamera>();
+  EXPECT_EQ(orbit->Player, gm->Players[1]);
+  press("StartButton");
+  gm->playerScore = GameManager::MaxScoreTennis;
+  frames(1);
+  EXPECT_EQ(Camera::main()->object().name, "TennisSuccessCamera");
+  play(3.1);
+  EXPECT_TRUE(shown("WonPopup"));
+  ASSERT_TRUE(press("RestartButton"));
+  EXPECT_EQ(active(), "MainScene");
+}
+
+TEST_F(MainSceneTest, LostPopupThenSkipOfferButtons) {
+  open(0, 5);
+  press("StartButton");
+  GameManager::Tries = 0;
+  play(1.6);
+  EXPECT_TRUE(shown("LostPopup"));
+  EXPECT_EQ(matchOutcome(rt.scenes()), MatchOutcome::Lost);
+  ASSERT_TRUE(press("RestartButton"));
+  EXPECT_FALSE(shown("LostPopup"));
+
+  press("StartButton");
+  GameManager::Tries = 0;
+  play(1.6);
+  EXPECT_TRUE(shown("SkipOffer"));
+  EXPECT_EQ(matchOutcome(rt.scenes()), MatchOutcome::Lost);
+  // No offline ads: no video and no interstitial, so the notice says so.
+  ASSERT_TRUE(press("WatchButton"));
+  EXPECT_TRUE(shown("VideoNotAvailable"));
+  ASSERT_TRUE(press("OkButton"));
+  EXPECT_FALSE(shown("VideoNotAvailable"));
+  EXPECT_TRUE(shown("SkipOffer"));
+  ASSERT_TRUE(press("NoButton"));
+  EXPECT_FALSE(shown("SkipOffer"));
+  EXPECT_TRUE(shown("LostPopup"));
+  ASSERT_TRUE(press("HomeButton"));
+  EXPECT_EQ(active(), "MainMenu");
+}
+
+TEST_F(MainSceneTest, LevelExtrasShowInTheirLevels) {
+  open(0, 17);
+  EXPECT_TRUE(gm->cubestop->activeInHierarchy());
+  EXPECT_FALSE(gm->tapp->activeInHierarchy());
+  for (Object* part : gm->goalparts) EXPECT_FALSE(part->meshVisible);
+  rt.shutdown();
+  open(0, 26);
+  EXPECT_TRUE(gm->tapp->activeInHierarchy());
+  EXPECT_FALSE(gm->cubestop->activeInHierarchy());
+}
+
+// Every popup's buttons sit on screen, big enough to hit, without covering each other.
+TEST_F(MainSceneTest, PopupButtonsAreLargeAndApart) {
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1024, 768}}) {
+    Screen::width = w;
+    Screen::height = h;
+    open(0, 5);
+    for (Object* p : gm->popups) {
+      for (Object* q : gm->popups) q->setActive(q == p);
+      std::vector<UiButton*> buttons;
+      for (UiButton* b : Ui::shownButtons())
+        for (Object* a = &b->object(); a; a = a->parent())
+          if (a == p) buttons.push_back(b);
+      EXPECT_FALSE(buttons.empty()) << p->name;
+      for (UiButton* b : buttons) {
+        const PixelRect r = b->screenRect();
+        SCOPED_TRACE(p->name + "/" + b->object().name + " at " + std::to_string(w));
+        EXPECT_GE(r.x, 0);
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.x + r.w, w);
+        EXPECT_LE(r.y + r.h, h);
+        EXPECT_GE(r.h, 0.07f * h);
+        EXPECT_GE(r.w, 1.5f * r.h);
+        for (UiButton* o : buttons) {
+          if (o == b) continue;
+          const PixelRect s = o->screenRect();
+          const bool apart = r.x + r.w <= s.x || s.x + s.w <= r.x || r.y + r.h <= s.y ||
+                             s.y + s.h <= r.y;
+          EXPECT_TRUE(apart) << o->object().name;
+        }
+      }
+    }
+    rt.shutdown();
+  }
+}
+
+}  // namespace
+}  // namespace zd
