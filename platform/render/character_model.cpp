@@ -368,6 +368,12 @@ void CharacterModel::appendMeshes(std::vector<MeshDraw>& out) {
     d.model = frame * Mat4::trs(centre * k, Quat::identity(), size * k);
     out.push_back(d);
   };
+  // Sleeves take one texel from the shirt's side, so a number or badge is not repeated there.
+  auto sleeve = [&](const Mat4& frame, MeshKind mesh, Vec3 centre, Vec3 size) {
+    part(frame, mesh, skin ? skin : &gShirt, centre, size);
+    out.back().uvScale = {0, 0};
+    out.back().uvOffset = {0.25f, 0.55f};
+  };
   const Material* shirt = skin ? skin : &gShirt;
   const Material* pants = shorts ? shorts : &gShorts;
   const Material* skinTone = body ? body : &gBody;
@@ -410,11 +416,11 @@ void CharacterModel::appendMeshes(std::vector<MeshDraw>& out) {
     const Limb& arm = right ? j.armR : j.armL;
     float elbow = right ? j.elbowR : j.elbowL;
     Mat4 shoulder = spine * at(Vec3{0.245f * s, 0.47f, 0} * k, limbRotation(arm, right));
-    part(shoulder, MeshKind::Sphere, shirt, {0, -0.01f, 0}, {0.14f, 0.14f, 0.14f});
-    part(shoulder, MeshKind::Capsule, skinTone, {0, -0.13f, 0}, {0.1f, 0.32f, 0.1f});
-    part(shoulder, MeshKind::Cylinder, shirt, {0, -0.07f, 0}, {0.128f, 0.17f, 0.128f});
+    sleeve(shoulder, MeshKind::Sphere, {0, -0.01f, 0}, {0.14f, 0.14f, 0.14f});
+    part(shoulder, MeshKind::Capsule, skinTone, {0, -0.13f, 0}, {0.11f, 0.32f, 0.11f});
+    sleeve(shoulder, MeshKind::Cylinder, {0, -0.07f, 0}, {0.135f, 0.17f, 0.135f});
     Mat4 forearm = shoulder * at(Vec3{0, -0.27f, 0} * k, qx(-elbow));
-    part(forearm, MeshKind::Capsule, skinTone, {0, -0.12f, 0}, {0.085f, 0.29f, 0.085f});
+    part(forearm, MeshKind::Capsule, skinTone, {0, -0.12f, 0}, {0.095f, 0.29f, 0.095f});
     if (gloves) {
       part(forearm, MeshKind::Sphere, gloves, {0, -0.28f, 0}, {0.13f, 0.14f, 0.1f});
     } else {

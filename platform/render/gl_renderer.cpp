@@ -28,7 +28,7 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
-uniform vec2 uUvScale;
+uniform vec4 uUvScale;  // xy scale, zw offset
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vWorld;
@@ -36,12 +36,14 @@ void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
   vNormal = uNormalMat * aNormal;
-  vUv = aUv * uUvScale;
+  vUv = aUv * uUvScale.xy + uUvScale.zw;
   gl_Position = uViewProj * w;
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
+// Compiled twice: with CUTOUT, texels under uAlphaCut are dropped. Without it the shader never
+// discards, which lets a software rasteriser skip hidden pixels before shading them.
+const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
@@ -60,23 +62,25 @@ uniform float uFogDensity;
 out vec4 oColor;
 void main() {
   vec4 c = uColor * texture(uTex, vUv);
+#if CUTOUT
   if (c.a < uAlphaCut) discard;
+#endif
+  vec3 toEye = uCamPos - vWorld;
   if (uUnlit == 0) {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 l = -uLightDir;
     float diff = max(dot(n, l), 0.0);
     vec3 amb = uAmbient * mix(uGroundAmb, uSkyAmb, 0.5 + 0.5 * n.y);
-    vec3 v = normalize(uCamPos - vWorld);
-    vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.15 * diff;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
-    c.rgb = c.rgb * (amb + uLightColor * diff) + uLightColor * spec + rim * uAmbient * uSkyAmb;
+    vec3 v = normalize(toEye);
+    float s = max(dot(n, normalize(l + v)), 0.0);
+    s *= s; s *= s; s *= s; s *= s; s *= s;  // to the 32nd
+    float r = 1.0 - max(dot(n, v), 0.0);
+    c.rgb = c.rgb * (amb + uLightColor * diff) + uLightColor * (s * 0.15 * diff) +
+            (r * r * r * 0.12 * uAmbient) * uSkyAmb;
   }
-  if (uFogDensity > 0.0) {
-    float d = length(vWorld - uCamPos) * uFogDensity;
-    c.rgb = mix(uFogColor, c.rgb, exp(-d * d));
-  }
+  float d2 = dot(toEye, toEye) * uFogDensity * uFogDensity;
+  c.rgb = mix(uFogColor, c.rgb, exp(-d2));
   oColor = c;
 }
 )";
@@ -111,7 +115,8 @@ struct RibbonVertex {
 
 struct Item {
   MeshDraw draw;
-  float depth = 0;  // squared distance to the camera, for the blended pass
+  float depth = 0;  // squared distance to the camera: solids go front to back, blends back to front
+  int lod = 0;      // 1: the coarse mesh, for shapes a few pixels across
 };
 
 struct Blob {
@@ -228,14 +233,17 @@ std::uint32_t nextContextId() {
 
 struct GlRenderer::Impl {
   std::uint32_t contextId = nextContextId();
-  GLuint lit = 0, ribbon = 0;
-  struct {
+  struct Program {
+    GLuint id = 0;
     GLint model, viewProj, normalMat, uvScale, tex, color, unlit, alphaCut, lightDir, lightColor,
         ambient, skyAmb, groundAmb, camPos, fogColor, fogDensity;
-  } u{};
+  };
+  Program solidProg, cutoutProg;
+  const Program* bound = nullptr;
+  GLuint ribbon = 0;
   GLint ribbonViewProj = -1;
-  std::array<GpuMesh, 6> meshes{};
-  std::unordered_map<int, GpuMesh> capsules;  // by height/diameter in tenths
+  std::array<std::array<GpuMesh, 2>, 6> meshes{};  // by kind, then detail
+  std::unordered_map<int, GpuMesh> capsules;  // by height/diameter in tenths and detail
   GLuint white = 0, blob = 0;
   GLuint ribbonVao = 0, ribbonVbo = 0;
   std::size_t ribbonCapacity = 0;
@@ -253,9 +261,11 @@ struct GlRenderer::Impl {
   bool frontCw = true;
 
   ~Impl() {
-    for (GpuMesh& g : meshes) destroyMesh(g);
+    for (auto& kind : meshes)
+      for (GpuMesh& g : kind) destroyMesh(g);
     for (auto& [k, g] : capsules) destroyMesh(g);
-    if (lit) glDeleteProgram(lit);
+    if (solidProg.id) glDeleteProgram(solidProg.id);
+    if (cutoutProg.id) glDeleteProgram(cutoutProg.id);
     if (ribbon) glDeleteProgram(ribbon);
     if (white) glDeleteTextures(1, &white);
     if (blob) glDeleteTextures(1, &blob);
@@ -304,6 +314,12 @@ struct GlRenderer::Impl {
     if (maxAniso > 1) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, maxAniso);
     glGenerateMipmap(GL_TEXTURE_2D);
     t->glVersion = t->version;
+    t->glCutout = false;
+    for (std::size_t i = 3; i < t->rgba.size(); i += 4)
+      if (t->rgba[i] < 250) {
+        t->glCutout = true;
+        break;
+      }
     return t->glId;
   }
 
@@ -313,20 +329,34 @@ struct GlRenderer::Impl {
     boundTex = t;
   }
 
-  const GpuMesh& meshFor(const MeshDraw& d) {
-    if (d.mesh != MeshKind::Capsule) return meshes[static_cast<int>(d.mesh)];
+  const GpuMesh& meshFor(const MeshDraw& d, int lod) {
+    if (d.mesh != MeshKind::Capsule) return meshes[static_cast<int>(d.mesh)][lod];
     float height = column(d.model, 1).length();
     float diameter = std::max(column(d.model, 0).length(), column(d.model, 2).length());
     float ratio = diameter > 1e-6f ? height / diameter : 1.0f;
-    int key = std::clamp(static_cast<int>(std::lround(ratio * 10)), 10, 200);
+    int tenths = std::clamp(static_cast<int>(std::lround(ratio * 10)), 10, 200);
+    int key = tenths * 2 + lod;
     auto it = capsules.find(key);
-    if (it == capsules.end()) it = capsules.emplace(key, upload(makeCapsule(key / 10.0f))).first;
+    if (it == capsules.end()) {
+      MeshData m = lod ? makeCapsule(tenths / 10.0f, 10, 3) : makeCapsule(tenths / 10.0f);
+      it = capsules.emplace(key, upload(m)).first;
+    }
     return it->second;
   }
 
-  void drawItem(const MeshDraw& d, float alphaCut) {
+  void use(const Program& p) {
+    if (bound == &p) return;
+    glUseProgram(p.id);
+    bound = &p;
+  }
+
+  void drawItem(const MeshDraw& d, int lod, bool blendedPass) {
     const Material* m = d.material;
     Color c = m ? m->color : Color::white();
+    GLuint tex = textureFor(m ? m->mainTexture : nullptr);
+    bool cutout = blendedPass || (tex != white && m->mainTexture->glCutout);
+    use(cutout ? cutoutProg : solidProg);
+    const Program& u = *bound;
     glUniformMatrix4fv(u.model, 1, GL_FALSE, d.model.m);
     float nm[9];
     float det = normalMatrix(d.model, nm);
@@ -337,13 +367,13 @@ struct GlRenderer::Impl {
       frontCw = cw;
     }
     glUniform4f(u.color, c.r, c.g, c.b, c.a);
-    glUniform2f(u.uvScale, d.uvScale.x, d.uvScale.y);
+    glUniform4f(u.uvScale, d.uvScale.x, d.uvScale.y, d.uvOffset.x, d.uvOffset.y);
     glUniform1i(u.unlit, m && m->unlit ? 1 : 0);
-    glUniform1f(u.alphaCut, alphaCut);
-    bindTexture(textureFor(m ? m->mainTexture : nullptr));
+    glUniform1f(u.alphaCut, blendedPass ? 0.004f : 0.5f);
+    bindTexture(tex);
     bool twoSided = d.mesh == MeshKind::Plane || d.mesh == MeshKind::Quad;
     if (twoSided) glDisable(GL_CULL_FACE);
-    const GpuMesh& g = meshFor(d);
+    const GpuMesh& g = meshFor(d, lod);
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
     if (twoSided) glEnable(GL_CULL_FACE);
@@ -351,7 +381,8 @@ struct GlRenderer::Impl {
     stats.triangles += g.count / 3;
   }
 
-  void collect(const SceneManager& scenes, Vec3 camPos);
+  // pixelsPerUnit: screen pixels covered by one metre at one metre away.
+  void collect(const SceneManager& scenes, Vec3 camPos, float pixelsPerUnit);
   void addShadow(const Mat4& model);
   void buildRibbons(Vec3 camPos);
 };
@@ -370,15 +401,20 @@ void GlRenderer::Impl::addShadow(const Mat4& model) {
   blobs.push_back({centre, radius, alpha});
 }
 
-void GlRenderer::Impl::collect(const SceneManager& scenes, Vec3 camPos) {
+void GlRenderer::Impl::collect(const SceneManager& scenes, Vec3 camPos, float pixelsPerUnit) {
   solid.clear();
   blended.clear();
   blobs.clear();
   trails.clear();
   auto place = [&](const MeshDraw& d) {
-    Item it{d, 0};
+    Item it{d, (d.model.transformPoint({0, 0, 0}) - camPos).sqrLength(), 0};
+    if (d.mesh == MeshKind::Sphere || d.mesh == MeshKind::Capsule || d.mesh == MeshKind::Cylinder) {
+      float size = std::max({column(d.model, 0).sqrLength(), column(d.model, 1).sqrLength(),
+                             column(d.model, 2).sqrLength()});
+      // Under about 40 pixels across, the coarse mesh looks the same.
+      if (size * pixelsPerUnit * pixelsPerUnit < 40.0f * 40.0f * it.depth) it.lod = 1;
+    }
     if (isBlended(d.material)) {
-      it.depth = (d.model.transformPoint({0, 0, 0}) - camPos).sqrLength();
       blended.push_back(it);
     } else {
       solid.push_back(it);
@@ -424,6 +460,9 @@ void GlRenderer::Impl::collect(const SceneManager& scenes, Vec3 camPos) {
   }
   std::sort(blended.begin(), blended.end(),
             [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  // Near solids first, so the depth test spares the shading of what they hide.
+  std::sort(solid.begin(), solid.end(),
+            [](const Item& a, const Item& b) { return a.depth < b.depth; });
 }
 
 void GlRenderer::Impl::buildRibbons(Vec3 camPos) {
@@ -462,23 +501,42 @@ const DrawStats& GlRenderer::stats() const { return impl_->stats; }
 
 bool GlRenderer::init(std::string* error) {
   Impl& s = *impl_;
-  s.lit = linkProgram(kLitVertex, kLitFragment, error);
-  if (!s.lit) return false;
+  for (int cut = 0; cut < 2; ++cut) {
+    Impl::Program& p = cut ? s.cutoutProg : s.solidProg;
+    std::string fs = std::string("#version 330 core\n#define CUTOUT ") + (cut ? "1" : "0") + kLitFragment;
+    p.id = linkProgram(kLitVertex, fs.c_str(), error);
+    if (!p.id) return false;
+    auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.model = loc("uModel");
+    p.viewProj = loc("uViewProj");
+    p.normalMat = loc("uNormalMat");
+    p.uvScale = loc("uUvScale");
+    p.tex = loc("uTex");
+    p.color = loc("uColor");
+    p.unlit = loc("uUnlit");
+    p.alphaCut = loc("uAlphaCut");
+    p.lightDir = loc("uLightDir");
+    p.lightColor = loc("uLightColor");
+    p.ambient = loc("uAmbient");
+    p.skyAmb = loc("uSkyAmb");
+    p.groundAmb = loc("uGroundAmb");
+    p.camPos = loc("uCamPos");
+    p.fogColor = loc("uFogColor");
+    p.fogDensity = loc("uFogDensity");
+  }
   s.ribbon = linkProgram(kRibbonVertex, kRibbonFragment, error);
   if (!s.ribbon) return false;
-  auto loc = [&](const char* n) { return glGetUniformLocation(s.lit, n); };
-  s.u = {loc("uModel"),    loc("uViewProj"), loc("uNormalMat"), loc("uUvScale"),
-         loc("uTex"),      loc("uColor"),    loc("uUnlit"),     loc("uAlphaCut"),
-         loc("uLightDir"), loc("uLightColor"), loc("uAmbient"), loc("uSkyAmb"),
-         loc("uGroundAmb"), loc("uCamPos"),  loc("uFogColor"),  loc("uFogDensity")};
   s.ribbonViewProj = glGetUniformLocation(s.ribbon, "uViewProj");
 
-  s.meshes[static_cast<int>(MeshKind::Box)] = upload(makeBox());
-  s.meshes[static_cast<int>(MeshKind::Sphere)] = upload(makeSphere());
-  s.meshes[static_cast<int>(MeshKind::Capsule)] = upload(makeCapsule(2));
-  s.meshes[static_cast<int>(MeshKind::Cylinder)] = upload(makeCylinder());
-  s.meshes[static_cast<int>(MeshKind::Plane)] = upload(makePlane());
-  s.meshes[static_cast<int>(MeshKind::Quad)] = upload(makeQuad());
+  auto both = [&](MeshKind k, const MeshData& fine, const MeshData& coarse) {
+    s.meshes[static_cast<int>(k)] = {upload(fine), upload(coarse)};
+  };
+  both(MeshKind::Box, makeBox(), makeBox());
+  both(MeshKind::Sphere, makeSphere(), makeSphere(10, 6));
+  both(MeshKind::Capsule, makeCapsule(2), makeCapsule(2, 10, 3));
+  both(MeshKind::Cylinder, makeCylinder(), makeCylinder(10));
+  both(MeshKind::Plane, makePlane(), makePlane());
+  both(MeshKind::Quad, makeQuad(), makeQuad());
 
   const std::uint8_t whitePx[4] = {255, 255, 255, 255};
   s.white = s.makeTexture(1, 1, whitePx, false);
@@ -489,7 +547,7 @@ bool GlRenderer::init(std::string* error) {
     for (int x = 0; x < kBlob; ++x) {
       float dx = (x + 0.5f) / kBlob * 2 - 1, dy = (y + 0.5f) / kBlob * 2 - 1;
       float r = std::sqrt(dx * dx + dy * dy);
-      float a = std::clamp(1 - r, 0.0f, 1.0f);
+      float a = std::clamp((1 - r) * 1.7f, 0.0f, 1.0f);  // a dark core, soft rim
       px[(y * kBlob + x) * 4 + 3] = static_cast<std::uint8_t>(255 * a * a * (3 - 2 * a));
     }
   s.blob = s.makeTexture(kBlob, kBlob, px.data(), true);
@@ -533,7 +591,8 @@ void GlRenderer::drawScenes(const SceneManager& scenes, int width, int height) {
 
   Vec3 camPos = cam->object().position();
   Mat4 viewProj = cam->projectionMatrix() * cam->viewMatrix();
-  s.collect(scenes, camPos);
+  float pixelsPerUnit = 0.5f * height / std::tan(cam->fieldOfView * kDeg2Rad * 0.5f);
+  s.collect(scenes, camPos, pixelsPerUnit);
 
   // The first light found lights the scene; without one, a soft light from above.
   Vec3 lightDir = Vec3{0.3f, -1, 0.45f}.normalized();
@@ -559,25 +618,28 @@ void GlRenderer::drawScenes(const SceneManager& scenes, int width, int height) {
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
 
-  glUseProgram(s.lit);
   glActiveTexture(GL_TEXTURE0);
   s.boundTex = 0;
   glBindTexture(GL_TEXTURE_2D, 0);
-  glUniform1i(s.u.tex, 0);
-  glUniformMatrix4fv(s.u.viewProj, 1, GL_FALSE, viewProj.m);
-  glUniform3f(s.u.lightDir, lightDir.x, lightDir.y, lightDir.z);
-  glUniform3f(s.u.lightColor, lightColor.r * intensity, lightColor.g * intensity,
-              lightColor.b * intensity);
-  glUniform1f(s.u.ambient, ambient);
   const Color& sky = RenderSettings::skyAmbient;
   const Color& ground = RenderSettings::groundAmbient;
-  glUniform3f(s.u.skyAmb, sky.r, sky.g, sky.b);
-  glUniform3f(s.u.groundAmb, ground.r, ground.g, ground.b);
-  glUniform3f(s.u.camPos, camPos.x, camPos.y, camPos.z);
-  glUniform3f(s.u.fogColor, bg.r, bg.g, bg.b);
-  glUniform1f(s.u.fogDensity, RenderSettings::fogDensity);
+  for (const Impl::Program* p : {&s.cutoutProg, &s.solidProg}) {
+    glUseProgram(p->id);
+    glUniform1i(p->tex, 0);
+    glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, viewProj.m);
+    glUniform3f(p->lightDir, lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(p->lightColor, lightColor.r * intensity, lightColor.g * intensity,
+                lightColor.b * intensity);
+    glUniform1f(p->ambient, ambient);
+    glUniform3f(p->skyAmb, sky.r, sky.g, sky.b);
+    glUniform3f(p->groundAmb, ground.r, ground.g, ground.b);
+    glUniform3f(p->camPos, camPos.x, camPos.y, camPos.z);
+    glUniform3f(p->fogColor, bg.r, bg.g, bg.b);
+    glUniform1f(p->fogDensity, std::max(RenderSettings::fogDensity, 0.0f));
+    s.bound = p;
+  }
 
-  for (const Item& it : s.solid) s.drawItem(it.draw, 0.5f);
+  for (const Item& it : s.solid) s.drawItem(it.draw, it.lod, false);
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -587,20 +649,22 @@ void GlRenderer::drawScenes(const SceneManager& scenes, int width, int height) {
   if (!s.blobs.empty()) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -1);
+    s.use(s.solidProg);
+    const Impl::Program& u = s.solidProg;
     for (const Blob& b : s.blobs) {
       Mat4 model = Mat4::trs({b.centre.x, RenderSettings::shadowGroundY + 0.01f, b.centre.z},
                              Quat::identity(), {b.radius * 2.6f, 1, b.radius * 2.6f});
-      glUniformMatrix4fv(s.u.model, 1, GL_FALSE, model.m);
+      glUniformMatrix4fv(u.model, 1, GL_FALSE, model.m);
       float nm[9];
       normalMatrix(model, nm);
-      glUniformMatrix3fv(s.u.normalMat, 1, GL_FALSE, nm);
-      glUniform4f(s.u.color, 0, 0, 0, b.alpha);
-      glUniform2f(s.u.uvScale, 1, 1);
-      glUniform1i(s.u.unlit, 1);
-      glUniform1f(s.u.alphaCut, 0.0f);
+      glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, nm);
+      glUniform4f(u.color, 0, 0, 0, b.alpha);
+      glUniform4f(u.uvScale, 1, 1, 0, 0);
+      glUniform1i(u.unlit, 1);
+      glUniform1f(u.alphaCut, 0.0f);
       s.bindTexture(s.blob);
       glDisable(GL_CULL_FACE);
-      const GpuMesh& g = s.meshes[static_cast<int>(MeshKind::Plane)];
+      const GpuMesh& g = s.meshes[static_cast<int>(MeshKind::Plane)][0];
       glBindVertexArray(g.vao);
       glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
       glEnable(GL_CULL_FACE);
@@ -609,7 +673,7 @@ void GlRenderer::drawScenes(const SceneManager& scenes, int width, int height) {
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
-  for (const Item& it : s.blended) s.drawItem(it.draw, 0.004f);
+  for (const Item& it : s.blended) s.drawItem(it.draw, it.lod, true);
 
   s.buildRibbons(camPos);
   if (!s.ribbonVerts.empty()) {

@@ -4,14 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/draw_stats.h"
+
 namespace zd {
 
 class SceneManager;
-
-struct DrawStats {
-  int drawCalls = 0;
-  int triangles = 0;
-};
 
 class GlRenderer {
  public:

@@ -4,13 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/draw_stats.h"
 #include "platform/scene/runtime.h"
 
 struct SDL_Window;
 
 namespace zd {
-
-struct DrawStats;
 
 class Overlay {
  public:

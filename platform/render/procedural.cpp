@@ -150,10 +150,11 @@ void numberedShirt(Texture& t, Color shirt, Color trim, Color numberColor, int n
   }
   if (number < 0) return;
   // Back: tall digits centred on the seam (u = 0); chest: a small copy at u = 0.5.
-  int big = std::max(size / 28, 1);
-  drawNumber(t, number, -numberWidth(number, big) / 2, size * 30 / 100, big, numberColor);
+  // The body of the torso capsule spans v 0.25 to 0.75; the back number fills most of it.
+  int big = std::max(size / 22, 1);
+  drawNumber(t, number, -numberWidth(number, big) / 2, size * 36 / 100, big, numberColor);
   int small = std::max(big / 3, 1);
-  drawNumber(t, number, size / 2 + size / 14, size * 60 / 100, small, numberColor);
+  drawNumber(t, number, size / 2 + size / 14, size * 58 / 100, small, numberColor);
 }
 
 void numberDecal(Texture& t, Color numberColor, int number, int size) {

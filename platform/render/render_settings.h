@@ -7,7 +7,7 @@ namespace zd {
 struct RenderSettings {
   // Blob shadows fall on this height (the pitch and the court are flat).
   static inline float shadowGroundY = 0.0f;
-  static inline float shadowStrength = 0.45f;  // darkness right under an object on the ground
+  static inline float shadowStrength = 0.5f;  // darkness right under an object on the ground
   // Exponential-squared fog towards the camera's background colour; 0 switches it off.
   static inline float fogDensity = 0.004f;
   // Ambient light from above and below (multiplied by the light's ambient).
@@ -17,7 +17,7 @@ struct RenderSettings {
 
   static void reset() {
     shadowGroundY = 0;
-    shadowStrength = 0.45f;
+    shadowStrength = 0.5f;
     fogDensity = 0.004f;
     skyAmbient = Color(1.0f, 1.02f, 1.1f);
     groundAmbient = Color(0.72f, 0.7f, 0.62f);

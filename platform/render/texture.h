@@ -18,6 +18,7 @@ struct Texture {
   unsigned glId = 0;       // owned by the renderer
   unsigned glVersion = ~0u;
   unsigned glContext = 0;  // which context glId belongs to (a new window starts over)
+  bool glCutout = false;   // some texel is see-through (found at upload)
 };
 
 struct Material {

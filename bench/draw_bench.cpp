@@ -1,0 +1,307 @@
+// Frame time of the windowed renderer at 1280x720: a pitch with a few hundred primitives,
+// people, a ball with its trail, and optionally a full screen of UI on top. Run it under
+// Xvfb (xvfb-run -a -s "-screen 0 1280x720x24"); without a display it reports a skip.
+// `--screenshot FILE` saves the last frame of the scene-only run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/anim/animator.h"
+#include "platform/core/time.h"
+#include "platform/render/assets.h"
+#include "platform/render/character_model.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/presenter.h"
+#include "platform/render/procedural.h"
+#include "platform/render/render_settings.h"
+#include "platform/scene/runtime.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_module.h"
+#include "platform/ui/ui_overlay.h"
+
+namespace zd {
+namespace {
+
+std::string gScreenshot;
+
+MeshRenderer* prim(Scene& s, const char* name, MeshKind kind, Vec3 pos, Vec3 size, Material* m,
+                   bool shadow = false) {
+  Object& o = s.createObject(name);
+  o.setPosition(pos);
+  auto* mr = o.addComponent<MeshRenderer>();
+  mr->mesh = kind;
+  mr->size = size;
+  mr->material = m;
+  mr->castShadow = shadow;
+  return mr;
+}
+
+Material& colour(const std::string& name, Color c, Texture* tex = nullptr) {
+  Material& m = Assets::material(name);
+  m.color = c;
+  m.mainTexture = tex;
+  return m;
+}
+
+void buildPitch(Scene& s) {
+  Texture& grassTex = Assets::texture("bench.grass");
+  if (!grassTex.width) procedural::grass(grassTex, Color::rgb(92, 170, 70), Color::rgb(70, 140, 52), 6);
+  Texture& netTex = Assets::texture("bench.net");
+  if (!netTex.width) procedural::net(netTex, Color::rgb(245, 245, 245), 16, 0.1f);
+  Texture& ballTex = Assets::texture("bench.ball");
+  if (!ballTex.width) procedural::checker(ballTex, Color::white(), Color::rgb(30, 30, 30), 6, 128);
+  Texture& boardTex = Assets::texture("bench.board");
+  if (!boardTex.width) procedural::stripes(boardTex, Color::rgb(250, 200, 0), Color::rgb(20, 60, 160), 6);
+  Texture& shirtTex = Assets::texture("bench.shirt");
+  if (!shirtTex.width)
+    procedural::numberedShirt(shirtTex, Color::rgb(200, 30, 40), Color::white(), Color::white(), 10);
+  Texture& skyTex = Assets::texture("bench.sky");
+  if (!skyTex.width) procedural::skyGradient(skyTex, Color::rgb(70, 130, 210), Color::rgb(200, 225, 245));
+
+  Object& camObj = s.createObject("Main Camera");
+  camObj.setPosition({0, 1.7f, -6});
+  camObj.lookAt({0, 1.4f, 11});
+  auto* cam = camObj.addComponent<Camera>();
+  cam->fieldOfView = 55;
+  cam->background = Color::rgb(200, 225, 245);
+  Object& sun = s.createObject("Sun");
+  sun.setEulerAngles({48, -35, 0});
+  sun.addComponent<Light>();
+
+  Material& sky = colour("bench.skymat", Color::white(), &skyTex);
+  sky.unlit = true;
+  prim(s, "sky", MeshKind::Quad, {0, 22, 70}, {260, 60, 1}, &sky);
+
+  auto* pitch = prim(s, "pitch", MeshKind::Plane, {0, 0, 10}, {90, 1, 70},
+                     &colour("bench.grassmat", Color::white(), &grassTex));
+  pitch->uvScale = {6, 5};
+
+  // The goal: posts, bar and the net.
+  Material& white = colour("bench.white", Color::rgb(245, 245, 245));
+  prim(s, "postL", MeshKind::Cylinder, {-3.66f, 1.22f, 11}, {0.12f, 2.44f, 0.12f}, &white);
+  prim(s, "postR", MeshKind::Cylinder, {3.66f, 1.22f, 11}, {0.12f, 2.44f, 0.12f}, &white);
+  Object& bar = s.createObject("bar");
+  bar.setPosition({0, 2.44f, 11});
+  bar.setEulerAngles({0, 0, 90});
+  auto* barMr = bar.addComponent<MeshRenderer>();
+  barMr->mesh = MeshKind::Cylinder;
+  barMr->size = {0.12f, 7.44f, 0.12f};
+  barMr->material = &white;
+  Material& net = colour("bench.netmat", Color::white(), &netTex);
+  net.transparent = true;
+  prim(s, "netBack", MeshKind::Quad, {0, 1.22f, 13}, {7.32f, 2.44f, 1}, &net)->uvScale = {6, 2};
+  Object& roof = s.createObject("netTop");
+  roof.setPosition({0, 2.44f, 12});
+  roof.setEulerAngles({90, 0, 0});
+  auto* roofMr = roof.addComponent<MeshRenderer>();
+  roofMr->mesh = MeshKind::Quad;
+  roofMr->size = {7.32f, 2, 1};
+  roofMr->material = &net;
+  roofMr->uvScale = {6, 2};
+
+  // Advertising boards and a crowd of a few hundred shapes.
+  Material& board = colour("bench.boardmat", Color::white(), &boardTex);
+  for (int i = -5; i <= 5; ++i)
+    prim(s, "board", MeshKind::Box, {i * 4.2f, 0.5f, 19}, {4, 1, 0.2f}, &board)->uvScale = {2, 1};
+  const Color crowd[] = {Color::rgb(200, 40, 40),  Color::rgb(40, 80, 200),  Color::rgb(240, 200, 40),
+                         Color::rgb(240, 240, 240), Color::rgb(40, 160, 80), Color::rgb(120, 60, 160)};
+  Material* crowdMat[6];
+  for (int i = 0; i < 6; ++i) crowdMat[i] = &colour("bench.crowd" + std::to_string(i), crowd[i]);
+  Material& stand = colour("bench.stand", Color::rgb(120, 124, 135));
+  for (int row = 0; row < 5; ++row) {
+    prim(s, "stand", MeshKind::Box, {0, 1.2f + row * 0.8f, 22 + row * 1.2f}, {46, 0.8f, 1.2f}, &stand);
+    for (int i = 0; i < 56; ++i) {
+      float x = -22 + i * 0.8f + (row % 2) * 0.4f;
+      Vec3 base{x, 1.6f + row * 0.8f, 22 + row * 1.2f};
+      Material* m = crowdMat[(i * 7 + row * 3) % 6];
+      prim(s, "fan", MeshKind::Capsule, base + Vec3{0, 0.35f, 0}, {0.45f, 0.7f, 0.35f}, m);
+      if (i % 2 == 0)
+        prim(s, "head", MeshKind::Sphere, base + Vec3{0, 0.85f, 0}, {0.26f, 0.26f, 0.26f},
+             &colour("bench.face", Color::rgb(220, 170, 130)));
+    }
+  }
+  Material& cone = colour("bench.cone", Color::rgb(255, 120, 20));
+  for (int i = 0; i < 12; ++i)
+    prim(s, "cone", MeshKind::Cylinder, {-12 + i * 2.2f, 0.2f, 2}, {0.3f, 0.4f, 0.3f}, &cone, true);
+
+  // People: a kicker in front of the ball, the keeper, and a few around.
+  Material& shirt = colour("bench.shirtmat", Color::white(), &shirtTex);
+  Material& keeperShirt = colour("bench.keeper", Color::rgb(40, 200, 90));
+  Material& gloves = colour("bench.gloves", Color::rgb(240, 240, 240));
+  struct Person {
+    Vec3 pos;
+    float yaw;
+    Pose pose;
+    Material* shirt;
+  };
+  const Person people[] = {{{-0.6f, 0, -1.4f}, 20, Pose::Kick, &shirt},
+                           {{0, 0, 10.4f}, 180, Pose::DiveLeft, &keeperShirt},
+                           {{-6, 0, 5}, 150, Pose::Run, &shirt},
+                           {{5, 0, 4}, 210, Pose::Celebrate, &shirt},
+                           {{8, 0, 8}, 200, Pose::Sad, &keeperShirt},
+                           {{-9, 0, 9}, 160, Pose::Select, &shirt}};
+  int n = 0;
+  for (const Person& p : people) {
+    Object& o = s.createObject("person" + std::to_string(n));
+    o.setPosition(p.pos);
+    o.setEulerAngles({0, p.yaw, 0});
+    auto* anim = o.addComponent<Animator>();
+    anim->states = {{"idle", Pose::Idle}, {"act", p.pose}};
+    anim->defaultState = "act";
+    anim->loopStates = {"act"};
+    anim->stateLength = 0.9f;
+    auto* model = o.addComponent<CharacterModel>();
+    model->skin = p.shirt;
+    model->number = p.shirt == &shirt ? 0 : n;  // the red shirts carry their number already
+    if (p.shirt == &keeperShirt) model->gloves = &gloves;
+    ++n;
+  }
+
+  // The ball in flight, with its trail.
+  Object& ball = s.createObject("Ball");
+  ball.setPosition({0, 0.11f, 0});
+  auto* bm = ball.addComponent<MeshRenderer>();
+  bm->mesh = MeshKind::Sphere;
+  bm->size = {0.22f, 0.22f, 0.22f};
+  bm->material = &colour("bench.ballmat", Color::white(), &ballTex);
+  bm->castShadow = true;
+  auto* trail = ball.addComponent<Trail>();
+  trail->time = 0.6f;
+  trail->width = 0.18f;
+}
+
+// A screen of UI over the match: score bar, buttons, a fill bar and a popup.
+void buildUi(Scene& s) {
+  Object& layerObj = s.createObject("Canvas");
+  layerObj.addComponent<UiLayer>();
+  auto add = [&](const char* name) -> Object& { return s.createObject(name, &layerObj); };
+  auto* bar = add("TopBar").addComponent<UiImage>();
+  bar->rect = {0, 0, 1, 0.1f};
+  bar->color = Color(0, 0, 0, 0.45f);
+  auto* score = add("Score").addComponent<UiText>();
+  score->rect = {0.35f, 0.01f, 0.3f, 0.08f};
+  score->text = "2 - 1";
+  auto* tries = add("Tries").addComponent<UiText>();
+  tries->rect = {0.02f, 0.01f, 0.3f, 0.08f};
+  tries->text = "Tries 11";
+  tries->align = TextAlign::Left;
+  auto* fill = add("Power").addComponent<UiImage>();
+  fill->rect = {0.3f, 0.9f, 0.4f, 0.04f};
+  fill->fillMethod = FillMethod::Horizontal;
+  fill->fillAmount = 0.6f;
+  fill->color = Color::rgb(255, 196, 0);
+  fill->cornerRadius = 0.5f;
+  auto* popup = add("Popup").addComponent<UiImage>();
+  popup->rect = {0.3f, 0.25f, 0.4f, 0.5f};
+  popup->color = Color(0.1f, 0.12f, 0.2f, 0.85f);
+  popup->cornerRadius = 0.08f;
+  auto* title = add("Objective").addComponent<UiText>();
+  title->rect = {0.3f, 0.28f, 0.4f, 0.1f};
+  title->text = "Shoot the Ball and Score 2 Times...";
+  for (int i = 0; i < 4; ++i) {
+    auto* b = add(("Button" + std::to_string(i)).c_str()).addComponent<UiButton>();
+    b->rect = {0.36f, 0.4f + i * 0.08f, 0.28f, 0.065f};
+    b->label = i == 0 ? "Play" : i == 1 ? "Restart" : i == 2 ? "Menu" : "Shop";
+  }
+}
+
+double percentile(std::vector<double> v, double q) {
+  std::sort(v.begin(), v.end());
+  return v[static_cast<std::size_t>(q * (v.size() - 1))];
+}
+
+void drawFrames(benchmark::State& state, bool withUi) {
+  Runtime rt;
+  Presenter presenter;
+  UiModule ui;
+  UiOverlay overlay(&ui);
+  WindowOptions o;
+  o.vsync = false;
+  o.title = "draw bench";
+  if (!presenter.open(o)) {
+    state.SkipWithError("no GL 3.3 window");
+    return;
+  }
+  if (withUi) {
+    presenter.addOverlay(&overlay);
+    rt.addModule(&ui);
+  }
+  rt.addModule(&presenter);
+  rt.scenes().registerScene("Bench", [withUi](Scene& s) {
+    buildPitch(s);
+    if (withUi) buildUi(s);
+  });
+  rt.scenes().loadScene("Bench");
+  Object* ball = nullptr;
+  float t = 0;
+  auto step = [&] {
+    t += 1.0f / 60;
+    if (!ball) ball = rt.scenes().find("Ball");
+    // A curling shot towards the top corner, over and over.
+    float k = std::fmod(t, 1.2f) / 1.2f;
+    if (ball) ball->setPosition({2.8f * k * k, 0.11f + 2.2f * k * (1.4f - k), 11.5f * k});
+    rt.frame(1.0f / 60);
+  };
+  for (int i = 0; i < 20; ++i) step();  // uploads and the first poses
+
+  std::vector<double> ms;
+  ms.reserve(300);
+  int calls = 0, tris = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    step();
+    auto t1 = std::chrono::steady_clock::now();
+    ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+  }
+  if (const DrawStats* st = presenter.lastStats()) {
+    calls = st->drawCalls;
+    tris = st->triangles;
+  }
+  state.counters["median_ms"] = percentile(ms, 0.5);
+  state.counters["p95_ms"] = percentile(ms, 0.95);
+  state.counters["max_ms"] = percentile(ms, 1.0);
+  state.counters["draw_calls"] = calls;
+  state.counters["triangles"] = tris;
+  if (!withUi && !gScreenshot.empty()) presenter.saveScreenshot(gScreenshot);
+  rt.shutdown();
+  presenter.close();
+}
+
+void BM_DrawScene(benchmark::State& state) { drawFrames(state, false); }
+void BM_DrawSceneAndUi(benchmark::State& state) { drawFrames(state, true); }
+
+BENCHMARK(BM_DrawScene)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawSceneAndUi)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zd
+
+int main(int argc, char** argv) {
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+      zd::gScreenshot = argv[++i];
+      continue;
+    }
+    if (std::strcmp(argv[i], "--msaa") == 0 && i + 1 < argc) {
+      zd::RenderSettings::msaaSamples = std::atoi(argv[++i]);
+      continue;
+    }
+    args.push_back(argv[i]);
+  }
+  if (!std::getenv("DISPLAY")) {
+    std::puts("draw_bench: skipped, no display (run it under xvfb-run)");
+    return 0;
+  }
+  int n = static_cast<int>(args.size());
+  benchmark::Initialize(&n, args.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
