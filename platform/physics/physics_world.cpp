@@ -16,6 +16,10 @@ constexpr int kGroupStatic = 2;
 constexpr int kGroupKinematic = 4;
 constexpr int kGroupTrigger = 16;
 
+// A collider without body that moved and then stood still this many steps is static again,
+// so what rests on it can sleep (a court placed once at the start of a level).
+constexpr int kSettleSteps = 50;
+
 // A kinematic body moved further than this in one step was put there, not moved there.
 constexpr float kTeleportDistance = 1.0f;
 
@@ -191,7 +195,7 @@ void PhysicsWorldImpl::insert(PhysicsEntry& e) {
     mask = kGroupDynamic | kGroupTrigger;
   }
   world->addRigidBody(e.body.get(), group, mask);
-  if (e.kind == BodyKind::Static) e.body->setActivationState(ISLAND_SLEEPING);
+  if (e.kind == BodyKind::Static) e.body->forceActivationState(ISLAND_SLEEPING);
   e.stamp = hierarchyStamp(*e.object);
 }
 
@@ -370,8 +374,7 @@ void PhysicsWorldImpl::pullEntry(PhysicsEntry& e, unsigned stamp) {
                           btCollisionObject::CF_KINEMATIC_OBJECT);
       b.forceActivationState(DISABLE_DEACTIVATION);
       insert(e);
-      b.setWorldTransform(t);
-      break;
+      [[fallthrough]];
     case BodyKind::Kinematic:
       // A jump this long is a placement, not motion: it must not hit anything at its speed.
       if ((t.getOrigin() - b.getWorldTransform().getOrigin()).length2() >
@@ -388,8 +391,33 @@ void PhysicsWorldImpl::pullTransforms() {
   for (std::size_t i = 0; i < entries.size(); ++i) {
     PhysicsEntry& e = *entries[i];
     unsigned st = hierarchyStamp(*e.object);
-    if (st != e.stamp) pullEntry(*entries[i], st);
+    if (st != e.stamp) {
+      pullEntry(e, st);
+      e.quietSteps = 0;
+    } else if (e.kind == BodyKind::Kinematic && !e.rb && ++e.quietSteps > kSettleSteps &&
+               !inTriggerPair(e.serial)) {
+      // Still inside a trigger, it stays kinematic: two static shapes never meet.
+      settle(e);
+    }
   }
+}
+
+bool PhysicsWorldImpl::inTriggerPair(std::uint64_t serial) const {
+  for (const PairRecord& p : prevPairs)
+    if (p.trigger && (p.lo == serial || p.hi == serial)) return true;
+  return false;
+}
+
+void PhysicsWorldImpl::settle(PhysicsEntry& e) {
+  btRigidBody& b = *e.body;
+  extract(e);
+  e.kind = BodyKind::Static;
+  b.setCollisionFlags((b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT) |
+                      btCollisionObject::CF_STATIC_OBJECT);
+  b.setLinearVelocity(btVector3(0, 0, 0));
+  b.setAngularVelocity(btVector3(0, 0, 0));
+  b.setInterpolationWorldTransform(b.getWorldTransform());
+  insert(e);
 }
 
 void PhysicsWorldImpl::pushTransforms() {

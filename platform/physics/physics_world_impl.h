@@ -32,6 +32,7 @@ struct PhysicsEntry {
   Vec3 offset;                 // scaled collider centre, in the object's axes
   float innerRadius = 0;       // largest sphere around the centre inside the shape
   unsigned stamp = 0;          // transform versions up the hierarchy at our last sync
+  int quietSteps = 0;          // steps since a moved collider without body last moved
   btVector3 prevPos{0, 0, 0};  // centre before the step, for the trigger sweep
   btVector3 preVel{0, 0, 0};   // velocity before the step, for contact records
   std::size_t index = 0;       // place in PhysicsWorldImpl::entries
@@ -130,6 +131,8 @@ struct PhysicsWorldImpl {
   // Transforms
   void pullTransforms();  // objects moved by game code -> bodies
   void pullEntry(PhysicsEntry& e, unsigned stamp);
+  void settle(PhysicsEntry& e);
+  bool inTriggerPair(std::uint64_t serial) const;
   void pushTransforms();  // bodies -> objects
   btTransform objectTransform(const PhysicsEntry& e) const;
 

@@ -72,6 +72,35 @@ TEST_F(PhysicsFixture, SetVelocityWakesASleepingBody) {
   EXPECT_GT(body(ball).velocity().z, 4.0f);
 }
 
+// A floor placed once by the game follows there, then settles: a ball can sleep on it.
+TEST_F(PhysicsFixture, MovedFloorSettlesAndBallsSleepOnIt) {
+  build([](Scene& s) {
+    makeFloor(s);
+    makeBall(s, "ball", {0, 3.11f, 0});
+  });
+  rt.scenes().find("floor")->setPosition({0, 1.5f, 0});  // top now at y = 2
+  Object& ball = *rt.scenes().find("ball");
+  ASSERT_TRUE(stepUntil([&] { return body(ball).isSleeping(); }, 1500));
+  EXPECT_NEAR(ball.position().y, 2.11f, 0.01f);
+}
+
+// Content adds the body before the collider as often as after.
+TEST_F(PhysicsFixture, RigidbodyBeforeColliderMakesTheSameBody) {
+  build([](Scene& s) {
+    makeFloor(s);
+    Object& o = s.createObject("ball");
+    o.setPosition({0, 1, 0});
+    o.addComponent<Rigidbody>()->setVelocity({1, 0, 0});
+    o.addComponent<Collider>()->shape = ColliderShape::Sphere;
+    o.addComponent<Recorder>();
+  });
+  Object& ball = *rt.scenes().find("ball");
+  steps(125);
+  EXPECT_NEAR(ball.position().y, 0.5f, 0.02f);  // radius 0.5 on the floor
+  EXPECT_GT(ball.position().x, 0.5f);
+  EXPECT_EQ(rec(ball).contacts, 1);
+}
+
 TEST_F(PhysicsFixture, GravityComesFromPhysicsGravityAndCanBeOff) {
   build([](Scene& s) {
     makeBall(s, "falls", {0, 10, 0});
@@ -165,17 +194,21 @@ TEST_F(PhysicsFixture, KinematicFollowsItsObjectAndPushes) {
 
 // Put next to the ball from far away (a keeper reset to its line), a kinematic body nudges
 // it out of the way but does not fire it off at the speed of the jump.
+// The same for a collider without body placed by the game.
 TEST_F(PhysicsFixture, KinematicPlacedFarAwayDoesNotLaunchWhatItLandsOn) {
-  build([](Scene& s) {
-    makeFloor(s);
-    Object& keeper = makeBox(s, "keeper", {-50, 0.5f, 0}, {1, 1, 1});
-    keeper.addComponent<Rigidbody>()->isKinematic = true;
-    makeBall(s, "ball", {0.55f, 0.11f, 0});
-  });
-  steps(5);
-  rt.scenes().find("keeper")->setPosition({0, 0.5f, 0});
-  steps(10);
-  EXPECT_LT(body(*rt.scenes().find("ball")).velocity().length(), 2.0f);
+  for (bool withBody : {true, false}) {
+    SCOPED_TRACE(withBody ? "kinematic body" : "collider alone");
+    build([&](Scene& s) {
+      makeFloor(s);
+      Object& keeper = makeBox(s, "keeper", {-50, 0.5f, 0}, {1, 1, 1});
+      if (withBody) keeper.addComponent<Rigidbody>()->isKinematic = true;
+      makeBall(s, "ball", {0.55f, 0.11f, 0});
+    });
+    steps(5);
+    rt.scenes().find("keeper")->setPosition({0, 0.5f, 0});
+    steps(10);
+    EXPECT_LT(body(*rt.scenes().find("ball")).velocity().length(), 2.0f);
+  }
 }
 
 // A collider with no Rigidbody on a moving parent (a kick zone on a character) moves with it.
