@@ -67,6 +67,9 @@ void BM_PhysicsStep20Bodies(benchmark::State& state) {
     world->deliverEvents();
     if (++n % 250 == 0) kick(scene);  // keep every body awake and moving
   }
+  int awake = 0;
+  for (Rigidbody* rb : scene.findComponents<Rigidbody>()) awake += rb->isSleeping() ? 0 : 1;
+  state.counters["awake"] = awake;
   rt.shutdown();
 }
 BENCHMARK(BM_PhysicsStep20Bodies)->Unit(benchmark::kMicrosecond);
