@@ -2,11 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,6 +25,10 @@ constexpr std::int32_t kApplicationId = 0x5A445256;
 constexpr int kSchemaVersion = 1;
 // Opening may wait for a checkpoint or the store command; a frame may not wait that long.
 constexpr int kOpenBusyTimeoutMs = 1000;
+// Log size (pages) that asks for a checkpoint; SQLite's own default.
+constexpr int kCheckpointPages = 1000;
+// Log size at which the saving frame checkpoints itself (about 16 MB).
+constexpr int kLogLimitPages = 4 * kCheckpointPages;
 
 constexpr const char* kCreateSchema =
     "BEGIN IMMEDIATE;"
@@ -217,6 +224,74 @@ bool stepDone(sqlite3_stmt* st, int* rcOut) {
 
 }  // namespace
 
+// SQLite's automatic checkpoint runs inside the commit that fills the log and syncs twice, which
+// cost a frame 15 ms here once every thousand saves. A second connection on its own thread does
+// it instead; a PASSIVE checkpoint never blocks the game's writes.
+class SqliteStore::Checkpointer {
+ public:
+  Checkpointer(std::string path, const char* vfs) : path_(std::move(path)), vfs_(vfs) {}
+  ~Checkpointer() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+  void request() {
+    {
+      std::lock_guard lock(mutex_);
+      wanted_ = true;
+      if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void run() {
+    sqlite3* db = nullptr;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return wanted_ || stopping_; });
+      if (stopping_) break;
+      wanted_ = false;
+      lock.unlock();
+      // A connection learns that the file is in WAL mode at its first read; until then a
+      // checkpoint does nothing.
+      if (!db && (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                  vfs_) != SQLITE_OK ||
+                  query(db, "SELECT count(*) FROM sqlite_master", nullptr) != SQLITE_OK))
+        closeDb(db);
+      if (db) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      lock.lock();
+    }
+    lock.unlock();
+    closeDb(db);
+  }
+
+  const std::string path_;
+  const char* vfs_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool wanted_ = false;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+int SqliteStore::onWalCommit(void* self, sqlite3* db, const char*, int pages) {
+  auto* store = static_cast<SqliteStore*>(self);
+  if (pages >= kLogLimitPages) {
+    // Saves in every frame never let the thread's checkpoint finish, and the log only rewinds
+    // after a finished one: do one here, as SQLite would, so the log stays bounded.
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  } else if (pages >= kCheckpointPages) {
+    if (!store->checkpointer_)
+      store->checkpointer_ = std::make_unique<Checkpointer>(store->path_, store->vfs_);
+    store->checkpointer_->request();
+  }
+  return SQLITE_OK;
+}
+
 void warnOnStderr(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
@@ -238,6 +313,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dir,
   s->dir_ = dir;
   s->path_ = (fs::path(dir) / kFileName).string();
   s->warn_ = options.warn ? options.warn : StoreWarn(warnOnStderr);
+  s->vfs_ = options.vfs;
 
   Opened o;
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -312,6 +388,8 @@ bool SqliteStore::prepare(const SqliteStoreOptions& options, bool fresh, std::st
   if (skipped > 0)
     warn_("zandrivo: ignored " + std::to_string(skipped) + " unreadable entries in " + path_);
   sqlite3_busy_timeout(db_, options.busyTimeoutMs);
+  // Replaces SQLite's automatic checkpoint (see Checkpointer).
+  sqlite3_wal_hook(db_, &SqliteStore::onWalCommit, this);
   return true;
 }
 
@@ -328,6 +406,8 @@ SqliteStore::~SqliteStore() {
 }
 
 void SqliteStore::close() {
+  // Its connection goes first, so closing ours (the last) checkpoints and removes the log.
+  checkpointer_.reset();
   for (sqlite3_stmt** st : {&begin_, &commit_, &rollback_, &upsert_, &erase_}) {
     sqlite3_finalize(*st);
     *st = nullptr;

@@ -67,8 +67,10 @@ class SqliteStore : public Store {
 
  private:
   SqliteStore() = default;
+  class Checkpointer;
   bool prepare(const SqliteStoreOptions& options, bool fresh, std::string* error);
   void close();
+  static int onWalCommit(void* self, sqlite3* db, const char* name, int pages);
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;
@@ -83,6 +85,9 @@ class SqliteStore : public Store {
   // changes_ at the last failed attempt: retry only once something new was written.
   std::uint64_t failedAt_ = 0;
   std::uint64_t transactions_ = 0;
+  // Copies the log back into the file off the frame; started on the first full log.
+  std::unique_ptr<Checkpointer> checkpointer_;
+  const char* vfs_ = nullptr;
 };
 
 // The best store for DIR: the SQLite store, or (after one warning line that progress cannot be

@@ -119,6 +119,18 @@ TEST_F(SqliteStoreTest, AFrameWithWritesIsOneTransactionAndAQuietFrameNone) {
   rt.shutdown();
 }
 
+// Saves in every frame never give a background checkpoint the pause it needs to finish; the log
+// must still stop growing (SQLite rewinds it only after a finished checkpoint).
+TEST_F(SqliteStoreTest, LogStaysBoundedWhenEveryFrameSaves) {
+  auto s = open();
+  for (int frame = 1; frame <= 10000; ++frame) {
+    for (int k = 0; k < 10; ++k) s->setInt("k" + std::to_string(k), frame);
+    s->flush();
+  }
+  EXPECT_LT(std::filesystem::file_size(dbPath() + "-wal"), 20u << 20);
+  EXPECT_EQ(SqliteStore::readOnly(dir.str())->at("k9"), 10000);
+}
+
 // A child saves frame after frame and is killed at a random moment, often inside a commit.
 // Whatever it had flushed must be there; the frame it was saving is there whole or not at all.
 TEST_F(SqliteStoreTest, KilledWriterLosesAtMostTheFrameItWasSaving) {
