@@ -1,9 +1,543 @@
 #include "content/football_set.h"
 
+#include <string>
+#include <vector>
+
+#include "game/football/aim_marker.h"
+#include "game/football/ground_tap.h"
+#include "game/football/kick_rules.h"
+#include "game/football/shoot.h"
+#include "game/football/shot_sound.h"
+#include "game/football/triggerpannel.h"
+#include "game/football/triggerplayer.h"
+#include "game/match/game_manager.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio.h"
+#include "platform/kick/camera_manager.h"
+#include "platform/kick/camera_switch.h"
+#include "platform/kick/computer_shooter.h"
+#include "platform/kick/computer_shot_driver.h"
+#include "platform/kick/free_kick_wall.h"
+#include "platform/kick/goal_detection.h"
+#include "platform/kick/goal_success_mark.h"
+#include "platform/kick/goalkeeper.h"
+#include "platform/kick/keeper_control.h"
+#include "platform/kick/slow_motion.h"
+#include "platform/kick/turn_controller.h"
+#include "platform/physics/physics.h"
+#include "platform/render/assets.h"
+#include "platform/render/character_model.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/procedural.h"
+
 namespace zd::content {
 
-Object& buildFootballSet(Scene& scene, GameManager*) {
+namespace {
+
+// The goal stands at the origin, its line along x at z = 0, the pitch towards -z.
+constexpr float kGoalHalfWidth = 3.66f;  // post centres
+constexpr float kPostRadius = 0.06f;
+constexpr float kBarHeight = 2.44f;
+constexpr float kNetDepth = 2.0f;
+constexpr Vec3 kSpot{0, 0.16f, -24};
+constexpr float kBallRadius = 0.16f;
+constexpr float kKeeperZ = -0.5f;
+// The finger steers the ball until it is this close to the line.
+constexpr float kControlLine = 5.0f;
+// Side volumes for the keeper's steps lie under the pitch, where the ball never goes: only the
+// aim marker's sensor reaches them.
+constexpr float kSensorDepth = -3.0f;
+
+Material& material(const std::string& name, Color c, bool transparent = false) {
+  Material& m = Assets::material(name);
+  m.color = c;
+  m.transparent = transparent || c.a < 1;
+  return m;
+}
+
+Material& textured(const std::string& name, Texture& t, Color c = Color::white(),
+                   bool transparent = false) {
+  Material& m = material(name, c, transparent);
+  m.mainTexture = &t;
+  return m;
+}
+
+Object& mesh(Scene& s, Object* parent, const std::string& name, MeshKind kind, Vec3 pos,
+             Vec3 size, Material* mat) {
+  Object& o = s.createObject(name, parent);
+  o.setPosition(pos);
+  auto* mr = o.addComponent<MeshRenderer>();
+  mr->mesh = kind;
+  mr->size = size;
+  mr->material = mat;
+  return o;
+}
+
+Collider& boxCollider(Object& o, Vec3 size, bool trigger = false, float bounce = 0,
+                      float friction = 0.6f) {
+  auto* c = o.addComponent<Collider>();
+  c->shape = ColliderShape::Box;
+  c->size = size;
+  c->isTrigger = trigger;
+  c->material.bounciness = bounce;
+  c->material.friction = friction;
+  return *c;
+}
+
+// An invisible tagged trigger box between two corners.
+Object& volume(Scene& s, Object* parent, const std::string& name, const char* tag, Vec3 lo,
+               Vec3 hi) {
+  Object& o = s.createObject(name, parent);
+  o.tag = tag;
+  o.setPosition((lo + hi) * 0.5f);
+  boxCollider(o, hi - lo, true);
+  return o;
+}
+
+// ------------------------------------------------------------------ pitch and stadium
+
+void buildPitch(Scene& s, Object* root) {
+  Texture& grass = Assets::texture("FootballGrass");
+  if (grass.width == 0)
+    procedural::grass(grass, Color::rgb(96, 170, 72), Color::rgb(74, 146, 56), 12, 512, 11);
+  Object& pitch = mesh(s, root, "FootballPitch", MeshKind::Plane, {0, 0, -20}, {80, 1, 90},
+                       &textured("FootballPitch", grass));
+  // The stripes run across the pitch, as mown from touchline to touchline.
+  pitch.getComponent<MeshRenderer>()->uvScale = {1, 1.5f};
+
+  // The ground the ball bounces on: a thick slab whose top is y = 0.
+  Object& ground = s.createObject("FootballGround", root);
+  ground.tag = "Ground";
+  ground.setPosition({0, -0.5f, -20});
+  boxCollider(ground, {80, 1, 90}, false, 0.45f, 0.5f);
+
+  Material& line = material("FootballLine", Color::rgb(246, 246, 240));
+  auto stripe = [&](const std::string& name, Vec3 a, Vec3 b) {
+    Vec3 c = (a + b) * 0.5f;
+    Vec3 size{std::max(0.12f, std::fabs(b.x - a.x)), 0.01f, std::max(0.12f, std::fabs(b.z - a.z))};
+    mesh(s, root, name, MeshKind::Box, {c.x, 0.006f, c.z}, size, &line);
+  };
+  stripe("GoalLine", {-30, 0, 0}, {30, 0, 0});
+  stripe("SixYardLeft", {-9.16f, 0, 0}, {-9.16f, 0, -5.5f});
+  stripe("SixYardRight", {9.16f, 0, 0}, {9.16f, 0, -5.5f});
+  stripe("SixYardFront", {-9.16f, 0, -5.5f}, {9.16f, 0, -5.5f});
+  stripe("BoxLeft", {-20.16f, 0, 0}, {-20.16f, 0, -16.5f});
+  stripe("BoxRight", {20.16f, 0, 0}, {20.16f, 0, -16.5f});
+  stripe("BoxFront", {-20.16f, 0, -16.5f}, {20.16f, 0, -16.5f});
+  mesh(s, root, "PenaltyMark", MeshKind::Cylinder, {0, 0.006f, -11}, {0.25f, 0.01f, 0.25f}, &line);
+  mesh(s, root, "BallSpot", MeshKind::Cylinder, {kSpot.x, 0.007f, kSpot.z}, {0.45f, 0.01f, 0.45f},
+       &line);
+
+  // Boards behind the goal ("grill") and stands above them, for a ground to look at.
+  Texture& boards = Assets::texture("FootballBoards");
+  if (boards.width == 0)
+    procedural::stripes(boards, Color::rgb(20, 90, 200), Color::rgb(250, 200, 40), 10);
+  Object& grill = mesh(s, root, "AdBoards", MeshKind::Box, {0, 0.5f, 7}, {44, 1, 0.2f},
+                       &textured("FootballBoards", boards));
+  grill.getComponent<MeshRenderer>()->uvScale = {4, 1};
+  grill.tag = "grill";
+  boxCollider(grill, {44, 1, 0.2f}, false, 0.3f);
+
+  Texture& crowd = Assets::texture("FootballCrowd");
+  if (crowd.width == 0)
+    procedural::checker(crowd, Color::rgb(200, 60, 60), Color::rgb(60, 70, 160), 48);
+  Material& stands = textured("FootballStands", crowd, Color(0.85f, 0.85f, 0.9f));
+  for (int i = 0; i < 3; ++i) {
+    float z = 11 + i * 3.0f;
+    float y = 1.2f + i * 2.2f;
+    mesh(s, root, "Stand" + std::to_string(i), MeshKind::Box, {0, y, z}, {60, 2.4f, 3},
+         &stands)
+        .getComponent<MeshRenderer>()
+        ->uvScale = {8, 1};
+  }
+  Material& side = material("FootballSideStands", Color::rgb(70, 80, 110));
+  for (float x : {-38.0f, 38.0f})
+    mesh(s, root, "SideStand", MeshKind::Box, {x, 3, -15}, {6, 6, 70}, &side);
+}
+
+// ------------------------------------------------------------------ the goal
+
+struct GoalParts {
+  Object* leftPost = nullptr;
+  Object* rightPost = nullptr;
+  Object* bar = nullptr;
+  Object* line = nullptr;
+  Object* back = nullptr;
+  std::vector<Object*> frame;  // posts and bar: their touch is a post touch
+  std::vector<Object*> shown;  // what level 17 hides
+};
+
+GoalParts buildGoal(Scene& s, Object* root) {
+  GoalParts g;
+  Object& goal = s.createObject("Goal", root);
+  Material& white = material("FootballPost", Color::rgb(250, 250, 250));
+
+  auto post = [&](const std::string& name, float x) -> Object& {
+    Object& o = mesh(s, &goal, name, MeshKind::Cylinder, {x, kBarHeight * 0.5f, 0},
+                     {2 * kPostRadius, kBarHeight, 2 * kPostRadius}, &white);
+    o.tag = "Post";
+    auto* c = o.addComponent<Collider>();
+    c->shape = ColliderShape::Capsule;
+    c->radius = kPostRadius;
+    c->height = kBarHeight + 2 * kPostRadius;
+    c->material.bounciness = 0.5f;
+    return o;
+  };
+  Object& left = post("GoalPostLeft", -kGoalHalfWidth);
+  Object& right = post("GoalPostRight", kGoalHalfWidth);
+  Object& bar = mesh(s, &goal, "GoalBar", MeshKind::Box, {0, kBarHeight, 0},
+                     {2 * kGoalHalfWidth + 2 * kPostRadius, 2 * kPostRadius, 2 * kPostRadius},
+                     &white);
+  bar.tag = "Post";
+  boxCollider(bar, {2 * kGoalHalfWidth, 2 * kPostRadius, 2 * kPostRadius}, false, 0.5f);
+  g.frame = {&left, &right, &bar};
+
+  // The net: see-through meshes with solid "Net" faces behind them.
+  Texture& netTex = Assets::texture("FootballNet");
+  if (netTex.width == 0) procedural::net(netTex, Color::rgb(240, 240, 240), 20, 0.1f);
+  Material& netMat = textured("FootballNet", netTex, Color::white(), true);
+  auto net = [&](const std::string& name, Vec3 pos, Vec3 size, Vec2 uv) -> Object& {
+    Object& o = mesh(s, &goal, name, MeshKind::Box, pos, size, &netMat);
+    o.getComponent<MeshRenderer>()->uvScale = uv;
+    o.tag = "Net";
+    boxCollider(o, size, false, 0.05f, 0.9f);
+    return o;
+  };
+  const float w = 2 * kGoalHalfWidth;
+  Object& back = net("GoalNetBack", {0, kBarHeight * 0.5f, kNetDepth + 0.05f},
+                     {w + 0.2f, kBarHeight, 0.1f}, {9, 3});
+  Object& top = net("GoalNetTop", {0, kBarHeight + 0.05f, kNetDepth * 0.5f + 0.05f},
+                    {w + 0.2f, 0.1f, kNetDepth + 0.1f}, {9, 3});
+  Object& sideL = net("GoalNetLeft", {-kGoalHalfWidth - 0.1f, kBarHeight * 0.5f, kNetDepth * 0.5f},
+                      {0.1f, kBarHeight, kNetDepth}, {3, 3});
+  Object& sideR = net("GoalNetRight", {kGoalHalfWidth + 0.1f, kBarHeight * 0.5f, kNetDepth * 0.5f},
+                      {0.1f, kBarHeight, kNetDepth}, {3, 3});
+  g.shown = {&left, &right, &bar, &back, &top, &sideL, &sideR};
+
+  // Markers for the goal detection: inner faces of the posts, underside of the bar.
+  auto marker = [&](const std::string& name, Vec3 p) -> Object* {
+    Object& o = s.createObject(name, &goal);
+    o.setPosition(p);
+    return &o;
+  };
+  g.leftPost = marker("MarkLeftPost", {-kGoalHalfWidth + kPostRadius, 0, 0});
+  g.rightPost = marker("MarkRightPost", {kGoalHalfWidth - kPostRadius, 0, 0});
+  g.bar = marker("MarkBar", {0, kBarHeight - kPostRadius, 0});
+  g.line = marker("MarkGoalLine", {0, 0, 0});
+  g.back = marker("MarkNetBack", {0, 0, kNetDepth});
+  return g;
+}
+
+// The tagged volumes the goal-area rules read.
+void buildVolumes(Scene& s, Object* root) {
+  Object& v = s.createObject("GoalAreaVolumes", root);
+  const float in = kGoalHalfWidth - kPostRadius;
+  const float out = kGoalHalfWidth + 0.12f;
+  volume(s, &v, "GoalVolume", "goal", {-in, 0, 0.1f}, {in, kBarHeight - kPostRadius, kNetDepth});
+  // Everything beyond the line outside the goal belongs to the far side.
+  volume(s, &v, "OppSideLeft", "oppside", {-40, -1, 0.1f}, {-out, 30, 30});
+  volume(s, &v, "OppSideRight", "oppside", {out, -1, 0.1f}, {40, 30, 30});
+  volume(s, &v, "OppSideOver", "oppside", {-out, kBarHeight + 0.14f, 0.1f}, {out, 30, 30});
+  volume(s, &v, "OppSideBehind", "oppside", {-out, -1, kNetDepth + 0.12f}, {out, 30, 30});
+  // A ball that comes back towards the kicker or runs far wide ends on the user's side.
+  volume(s, &v, "PlayerSideBack", "playerside", {-40, -1, -60}, {40, 30, -26.5f});
+  volume(s, &v, "PlayerSideLeft", "playerside", {-40, -1, -26.5f}, {-16, 30, 0.1f});
+  volume(s, &v, "PlayerSideRight", "playerside", {16, -1, -26.5f}, {40, 30, 0.1f});
+  // The keeper's side volumes (its left is +x), under the pitch with the aim sensor.
+  volume(s, &v, "KeeperMoveLeft", "move left", {1.2f, kSensorDepth - 0.5f, -2},
+         {8, kSensorDepth + 0.5f, 2});
+  volume(s, &v, "KeeperMoveRight", "move right", {-8, kSensorDepth - 0.5f, -2},
+         {-1.2f, kSensorDepth + 0.5f, 2});
+}
+
+// The marks that flash where a goal went in: top, left, right, centre, the corners.
+GoalSuccessMark* buildSuccessMarks(Scene& s, Object* root) {
+  Object& o = s.createObject("GoalSuccessMarks", root);
+  auto* marks = o.addComponent<GoalSuccessMark>();
+  Material& glow = material("FootballGoalMark", Color(1, 0.86f, 0.2f, 0.55f));
+  glow.unlit = true;
+  const float w = 2 * kGoalHalfWidth, h = kBarHeight;
+  struct Zone {
+    const char* name;
+    float u0, u1, v0, v1;
+  } zones[] = {{"MarkTop", 0.3f, 0.7f, 0.62f, 1},     {"MarkLeft", 0, 0.3f, 0, 0.62f},
+               {"MarkRight", 0.7f, 1, 0, 0.62f},      {"MarkCentre", 0.3f, 0.7f, 0, 0.62f},
+               {"MarkLeftCorner", 0, 0.3f, 0.62f, 1}, {"MarkRightCorner", 0.7f, 1, 0.62f, 1}};
+  std::vector<Object*> list(6, nullptr);
+  const int order[] = {kAreaTop, kAreaLeft, kAreaRight, kAreaCentre, kAreaLeftCorner,
+                       kAreaRightCorner};
+  for (int i = 0; i < 6; ++i) {
+    const Zone& z = zones[i];
+    Vec3 c{-kGoalHalfWidth + w * (z.u0 + z.u1) * 0.5f, h * (z.v0 + z.v1) * 0.5f, 0.3f};
+    Object& m = mesh(s, &o, z.name, MeshKind::Box, c, {w * (z.u1 - z.u0) * 0.96f,
+                                                        h * (z.v1 - z.v0) * 0.96f, 0.02f},
+                     &glow);
+    m.setActive(false);
+    list[order[i]] = &m;
+  }
+  marks->marks = list;
+  Object& post = mesh(s, &o, "MarkPostTouch", MeshKind::Sphere, {0, 1, 0}, {0.7f, 0.7f, 0.7f},
+                      &glow);
+  post.setActive(false);
+  marks->postMark = &post;
+  return marks;
+}
+
+// ------------------------------------------------------------------ people
+
+Animator& kickerAnimator(Object& o) {
+  auto* a = o.addComponent<Animator>();
+  a->states = {{"idle", Pose::Idle}, {"kick", Pose::Kick}, {"run", Pose::Run}};
+  a->boolStates = {{"go", "kick"}};
+  a->defaultState = "idle";
+  a->stateLength = 0.6f;
+  return *a;
+}
+
+void dress(CharacterModel& m, Material* shirt, const std::string& kind, Color skinTone) {
+  m.skin = shirt;
+  m.shorts = &material("FootballShorts" + kind, Color::rgb(30, 30, 40));
+  m.body = &material("FootballBody" + kind, skinTone);
+  m.hair = &material("FootballHair" + kind, Color::rgb(40, 28, 20));
+  m.shoes = &material("FootballShoes", Color::rgb(20, 20, 24));
+  m.socks = &material("FootballSocks" + kind, Color::rgb(240, 240, 240));
+}
+
+// Outfit textures 0..4: shirts the rows put on the keeper (chmat) and the kicker (shootermat).
+std::vector<Texture*> outfits() {
+  const Color shirts[5] = {Color::rgb(230, 60, 40), Color::rgb(30, 110, 220),
+                           Color::rgb(250, 200, 40), Color::rgb(40, 170, 90),
+                           Color::rgb(130, 60, 200)};
+  const Color trims[5] = {Color::white(), Color::white(), Color::rgb(30, 30, 30),
+                          Color::white(), Color::rgb(250, 200, 40)};
+  std::vector<Texture*> list;
+  for (int i = 0; i < 5; ++i) {
+    Texture& t = Assets::texture("FootballOutfit" + std::to_string(i));
+    if (t.width == 0) procedural::numberedShirt(t, shirts[i], trims[i], trims[i], i == 0 ? 1 : 9);
+    list.push_back(&t);
+  }
+  return list;
+}
+
+}  // namespace
+
+Object& buildFootballSet(Scene& scene, GameManager* gm) {
   Object& root = scene.createObject("FootballSet");
+  std::vector<Texture*> shirts = outfits();
+
+  buildPitch(scene, &root);
+  GoalParts goal = buildGoal(scene, &root);
+  buildVolumes(scene, &root);
+  GoalSuccessMark* successMark = buildSuccessMarks(scene, &root);
+
+  // Camera and its two views.
+  Object& camObj = scene.createObject("FootballCamera", &root);
+  auto* cam = camObj.addComponent<Camera>();
+  cam->fieldOfView = 40;
+  cam->depth = 1;
+  cam->background = Color::rgb(118, 176, 232);
+  Object& front = scene.createObject("FrontView", &root);
+  front.setPosition({0, 1.75f, -29.2f});
+  front.lookAt({0, 1.1f, 0});
+  Object& back = scene.createObject("BackView", &root);
+  back.setPosition({0, 2.9f, 6.2f});
+  back.lookAt({0, 0.6f, -14});
+
+  // The shot frame at the origin and the ball in it.
+  Object& frame = scene.createObject("ShotFrame", &root);
+  Object& ballObj = scene.createObject("Ball", &frame);
+  ballObj.tag = "Ball";
+  ballObj.setPosition(kSpot);
+  Texture& ballTex = Assets::texture("FootballBall");
+  if (ballTex.width == 0)
+    procedural::checker(ballTex, Color::rgb(250, 250, 250), Color::rgb(30, 30, 34), 6, 64);
+  auto* look = ballObj.addComponent<MeshRenderer>();
+  look->mesh = MeshKind::Sphere;
+  look->size = Vec3::one() * (2 * kBallRadius);
+  look->material = &textured("FootballBall", ballTex);
+  auto* rb = ballObj.addComponent<Rigidbody>();
+  rb->mass = 0.43f;
+  rb->continuous = true;
+  rb->angularDrag = 0.3f;
+  auto* ballCol = ballObj.addComponent<Collider>();
+  ballCol->shape = ColliderShape::Sphere;
+  ballCol->radius = kBallRadius;
+  ballCol->material.bounciness = 0.55f;
+  ballCol->material.friction = 0.4f;
+  auto* trail = ballObj.addComponent<Trail>();
+  trail->time = 0;
+  trail->width = 0.2f;
+  trail->color = Color(1, 1, 1, 0.55f);
+  auto* ballSound = ballObj.addComponent<AudioSource>();
+  auto* shotSound = ballObj.addComponent<ShotSound>();
+  shotSound->source = ballSound;
+  shotSound->clip = AudioClips::get("kickHard");
+
+  Object& shadow = mesh(scene, &root, "BallShadow", MeshKind::Cylinder, {kSpot.x, 0.015f, kSpot.z},
+                        {0.36f, 0.005f, 0.36f}, &material("FootballShadow", Color(0, 0, 0, 0.35f)));
+
+  Object& aim = mesh(scene, &root, "AimMarker", MeshKind::Cylinder, {0, 0.02f, -0.9f},
+                     {0.7f, 0.01f, 0.7f}, &material("FootballAim", Color(1, 0.85f, 0.1f, 0.6f)));
+  Object& sensor = scene.createObject("AimSensor", &aim);
+  sensor.setLocalPosition({0, kSensorDepth - 0.02f, 0});
+  boxCollider(sensor, {0.2f, 0.2f, 0.2f});
+  sensor.addComponent<Rigidbody>()->isKinematic = true;
+
+  // The kicker behind the ball, a little to its left.
+  Object& kicker = scene.createObject("Shooter", &root);
+  kicker.setPosition({-0.75f, 0, kSpot.z - 1.1f});
+  kicker.setRotation(Quat::euler(0, 28, 0));
+  Animator& kickAnim = kickerAnimator(kicker);
+  Material& shooterMat = Assets::material("FootballShooterShirt");
+  if (!shooterMat.mainTexture) shooterMat.mainTexture = shirts[1];
+  auto* kickerLook = kicker.addComponent<CharacterModel>();
+  dress(*kickerLook, &shooterMat, "Kicker", Color::rgb(226, 180, 140));
+  kickerLook->number = 9;
+
+  // The keeper on its line, facing the kicker.
+  Object& keeper = scene.createObject("Goalkeeper", &root);
+  keeper.tag = "Player";
+  keeper.setPosition({0, 0, kKeeperZ});
+  keeper.setRotation(Quat::euler(0, 180, 0));
+  auto* keeperAnim = keeper.addComponent<Animator>();
+  keeperAnim->states = {{"idle", Pose::Idle},
+                        {"dive_left", Pose::DiveLeft},
+                        {"dive_right", Pose::DiveRight}};
+  keeperAnim->defaultState = "idle";
+  keeperAnim->stateLength = 1.2f;
+  Material& keeperMat = Assets::material("FootballKeeperShirt");
+  if (!keeperMat.mainTexture) keeperMat.mainTexture = shirts[2];
+  auto* keeperLook = keeper.addComponent<CharacterModel>();
+  dress(*keeperLook, &keeperMat, "Keeper", Color::rgb(200, 150, 110));
+  keeperLook->gloves = &material("FootballGloves", Color::rgb(60, 230, 90));
+  keeperLook->number = 1;
+  keeperLook->height = 1.88f;
+  auto* keeperCol = keeper.addComponent<Collider>();
+  keeperCol->shape = ColliderShape::Capsule;
+  keeperCol->radius = 0.36f;
+  keeperCol->height = 2.15f;
+  keeperCol->center = {0, 1.08f, 0};
+  keeperCol->material.bounciness = 0.3f;
+  keeper.addComponent<Rigidbody>()->isKinematic = true;
+  auto* keeperControl = keeper.addComponent<KeeperControl>();
+  auto* goalkeeper = keeper.addComponent<Goalkeeper>();
+  auto* keeperPanel = keeper.addComponent<GoalkeeperPanel>();
+  auto* controlPanel = keeper.addComponent<KeeperControlPanel>();
+  (void)keeperPanel;
+  keeperControl->keeper = &keeper;
+  keeperControl->goalkeeper = goalkeeper;
+  keeperControl->stepSize = 0.5f;
+  controlPanel->control = keeperControl;
+  goalkeeper->ball = rb;
+  goalkeeper->control = keeperControl;
+  goalkeeper->animator = keeperAnim;
+  goalkeeper->goalLine = goal.line;
+  goalkeeper->leftPost = goal.leftPost;
+  goalkeeper->rightPost = goal.rightPost;
+
+  // The toolkit pieces.
+  Object& kit = scene.createObject("PenaltyKit", &root);
+  auto* cameras = kit.addComponent<CameraManager>();
+  cameras->mainCamera = cam;
+  cameras->frontView = &front;
+  cameras->backView = &back;
+  cameras->ball = rb;
+  camObj.setPosition(front.position());
+  camObj.setRotation(front.rotation());
+
+  auto* detection = kit.addComponent<GoalDetection>();
+  detection->leftPost = goal.leftPost;
+  detection->rightPost = goal.rightPost;
+  detection->bar = goal.bar;
+  detection->goalLine = goal.line;
+  detection->netBack = goal.back;
+  detection->frameParts = goal.frame;
+  detection->ball = rb;
+  detection->successMark = successMark;
+
+  auto* slow = kit.addComponent<SlowMotion>();
+  slow->ball = rb;
+  slow->goalLine = goal.line;
+
+  auto* wall = kit.addComponent<FreeKickWall>();
+  for (int i = 0; i < 4; ++i) {
+    Object& p = scene.createObject("WallPlayer" + std::to_string(i), &root);
+    auto* m = p.addComponent<CharacterModel>();
+    dress(*m, &material("FootballWallShirt", Color::rgb(200, 40, 40)), "Wall",
+          Color::rgb(210, 160, 120));
+    auto* c = p.addComponent<Collider>();
+    c->shape = ColliderShape::Capsule;
+    c->radius = 0.3f;
+    c->height = 1.8f;
+    c->center = {0, 0.9f, 0};
+    p.tag = "Obstacle";
+    p.setActive(false);
+    wall->players.push_back(&p);
+  }
+
+  Object& switchObj = scene.createObject("CameraChanger", &root);
+  auto* camSwitch = switchObj.addComponent<CameraSwitch>();
+  camSwitch->manager = cameras;
+
+  // The ball's behaviours: the computer shooter (the swipe shooter underneath) and the rules.
+  auto* shooter = ballObj.addComponent<ComputerShooter<Shoot>>();
+  shooter->Shootterr = &kickAnim;
+  shooter->_ballControlLimit = kControlLine;
+  shooter->_goalKeeper = &keeper;
+  shooter->_ballTarget = &aim;
+  shooter->_ball = rb;
+  shooter->_ballShadow = &shadow;
+  shooter->_effect = trail;
+  shooter->_enableTouch = true;
+  shooter->_isInTutorial = false;
+  shooter->keeperControl = keeperControl;
+  shooter->goal = detection;
+
+  auto* turns = kit.addComponent<TurnController>();
+  turns->shooter = shooter;
+  turns->slowMotion = slow;
+  turns->keeperControl = keeperControl;
+  turns->goalkeeper = goalkeeper;
+  turns->goalDetection = detection;
+  turns->wall = wall;
+  turns->cameraManager = cameras;
+  turns->wallKick = false;
+  turns->wallTarget = {0, 0, 0};
+
+  auto* pannel = ballObj.addComponent<triggerpannel>();
+  pannel->turnController = turns;
+
+  auto* aimer = aim.addComponent<AimMarker>();
+  aimer->shooter = shooter;
+  auto* stepper = sensor.addComponent<triggerplayer>();
+  stepper->keeperControl = keeperControl;
+
+  Object& driverObj = scene.createObject("DemoShootAI", &root);
+  auto* driver = driverObj.addComponent<ComputerShotDriver>();
+  driver->delay = 2.2f;
+  driver->shooter = shooter;
+  driver->keeperControl = keeperControl;
+  driver->cameraSwitch = camSwitch;
+  driver->kicker = &kickAnim;
+
+  auto* groundTap = kit.addComponent<GroundTapRule>();
+  groundTap->gm = gm;
+  groundTap->goal = detection;
+  groundTap->ball = &ballObj;
+
+  kick_rules::install(detection, goalkeeper, turns, driver, groundTap);
+
+  if (gm) {
+    gm->FootballGameObjs = {&root};
+    gm->goalkeeper = &keeper;
+    gm->camerachanger = &switchObj;
+    gm->demoshootai = &driverObj;
+    gm->goalparts = goal.shown;
+    gm->characters = shirts;
+    gm->chmat = &keeperMat;
+    gm->shootermat = &shooterMat;
+  }
+
   root.setActive(false);
   return root;
 }

@@ -6,6 +6,7 @@
 
 namespace zd {
 
+class Camera;
 class ScriptedInput;
 
 class FootballPilot {
@@ -14,17 +15,25 @@ class FootballPilot {
   void act(ScriptedInput& input);
 
  private:
-  struct Impl;
+  void shoot(ScriptedInput& input, Camera* cam, Vec3 ball);
+  void keep(ScriptedInput& input, Camera* cam, Vec3 ball);
+
   enum class Phase { Start, Aim, Swipe, Steer, Wait };
   Phase phase_ = Phase::Start;
-  int frame_ = 0;        // frames in the current phase
-  Vec2 touch_;           // where the finger went down
-  Vec2 finger_;          // where the finger is now
-  Vec2 aim_;             // screen point the swipe ends on
-  float bend_ = 0;       // pixels sideways per frame while steering
-  Vec3 lastBall_;        // ball on screen last frame
-  bool ballSeen_ = false;
-  int restFrames_ = 0;   // frames the ball sat still on the spot
+  int frame_ = 0;           // frames in the current phase
+  bool modeKnown_ = false;
+  bool keeper_ = false;     // a goalkeeper level
+  Vec2 touch_;              // where the finger went down
+  Vec2 finger_;             // where the finger is now
+  float bendPixels_ = 0;    // sideways finger travel after the launch
+  Vec3 lastBall_;
+  int restFrames_ = 0;      // frames the ball has not moved
+  // Keeping goal: the ball's last place and step, to read its path.
+  Vec3 prevBall_;
+  Vec3 prevStep_;
+  int tracked_ = 0;
+  bool diveArmed_ = false;
+  bool dived_ = false;
 };
 
 }  // namespace zd

@@ -7,14 +7,20 @@ class GoalDetection;
 class Goalkeeper;
 class TurnController;
 class ComputerShotDriver;
+class GroundTapRule;
 
 namespace kick_rules {
 
 // Levels the user shoots in; the computer does not shoot there.
 inline constexpr int kShootingLevels[] = {2, 5, 14, 17, 26};
 
+// Any pointer may be null. `groundTap`, when on, holds each goal until the ball taps the
+// ground inside the goal.
 void install(GoalDetection* goal, Goalkeeper* keeper, TurnController* turns,
-             ComputerShotDriver* driver);
+             ComputerShotDriver* driver, GroundTapRule* groundTap = nullptr);
+
+// The booking of a goal decided by the goal detection (shooting levels only).
+void bookGoal(GroundTapRule* groundTap);
 
 }  // namespace kick_rules
 }  // namespace zd

@@ -109,8 +109,7 @@ class Shoot : public ShooterBase {
 
  private:
   Task _disableTouch();
-  Task enableEffectLater(unsigned generation);
-  unsigned effectGeneration_ = 0;
+  Task enableEffectLater();
   KickSubscription<bool, int> finishSub_;
 };
 

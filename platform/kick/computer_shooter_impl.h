@@ -51,11 +51,11 @@ void ComputerShooter<ShootT>::bendStep() {
   Object* frame = this->shotFrame();
   if (!body || !frame) return;
   flightClock_ += Time::fixedDeltaTime;
-  // Past the goal line the shot is decided; the ball falls free from there.
-  if (flightClock_ > path_.flightTime + 0.1f) return;
   Quat toWorld = frame->rotation();
   Vec3 v = toWorld.inverse() * body->velocity();
-  v.x += path_.bend * Time::fixedDeltaTime;
+  // The bend acts until the ball reaches the line; the forward speed is held like the swipe's
+  // until the flight ends, so a ball off the post still goes on to the goal.
+  if (flightClock_ <= path_.flightTime) v.x += path_.bend * Time::fixedDeltaTime;
   v.z = path_.forward;
   body->setVelocity(toWorld * v);
 }

@@ -49,7 +49,7 @@ class GoalDetection : public Component {
   float cornerZone = 0.2f;  // corners: outer fraction in x and above the top fraction
   float missAfter = 1.0f;   // seconds for each miss rule
 
-  // The game's rule for a goal decided with no post touched during the shot.
+  // The game's booking rule, run once for each goal decided (clean or in off the frame).
   std::function<void()> onGoal;
 
   bool watching() const { return watching_; }

@@ -31,11 +31,11 @@ class GoalkeeperLevel {
 
 // Skill drawn from a level: how late, how far off and how far the keeper reaches.
 struct KeeperSkill {
-  float reaction;   // seconds from the launch to the dive decision
-  float aimError;   // largest error of the read crossing point, units
-  float reach;      // how far sideways a dive carries, units
-  float diveSpeed;  // sideways speed of a dive, units/s
-  float jump;       // how high a dive lifts, units
+  float reaction;  // seconds from the launch to the dive decision
+  float aimError;  // largest error of the read crossing point, units
+  float push;      // how far sideways the feet carry a dive, units
+  float diveTime;  // seconds from the take-off to the full stretch
+  float jump;      // how high the feet leave the ground, units
   static KeeperSkill forLevel(int level);
 };
 
@@ -50,13 +50,16 @@ class Goalkeeper : public Component {
   Object* leftPost = nullptr;
   Object* rightPost = nullptr;
   float standY = 0;         // y of the keeper's root when standing
-  float diveTime = 0.55f;   // seconds a dive lasts before the keeper recovers
+  float bodyLength = 2.15f; // feet to fingertips, stretched
+  float handHeight = 1.0f;  // a ball this high needs no lift
+  int userDiveLevel = 6;    // the skill of a dive the user asks for
   // The game's rule: when it returns true, the keeper is not placed at a reset.
   std::function<bool()> skipAutoPlacement;
 
   // Back to the stance; placed between the ball and the goal centre unless skipped.
   void reset();
-  // A dive towards world x offset `side` (positive: +x), lifting by `lift`.
+  // A dive that stretches towards the point `side` units along x (positive: +x) and `lift`
+  // units above hand height, with the skill of the keeper's controller.
   void dive(float side, float lift);
   bool diving() const { return diving_; }
   // Where the keeper reads the ball to cross its line (world x, y), with the level's error.
@@ -74,8 +77,11 @@ class Goalkeeper : public Component {
   bool diving_ = false;
   float diveClock_ = 0;
   Vec3 diveFrom_;
-  Vec3 diveTo_;
-  float diveLift_ = 0;
+  float shift_ = 0;   // feet travel along x
+  float hop_ = 0;     // feet lift
+  float roll_ = 0;    // degrees of the full stretch, positive towards +x
+  float diveTime_ = 0.4f;
+  float holdFor_ = 0.75f;  // seconds from the take-off before coming down
   float errorX_ = 0, errorY_ = 0;
   KickSubscription<> shotSub_;
 };

@@ -1,0 +1,38 @@
+#include "game/football/kick_rules.h"
+
+#include <iterator>
+
+#include "game/football/ground_tap.h"
+#include "game/football/triggerpannel.h"
+#include "game/match/game_manager.h"
+#include "platform/core/log.h"
+#include "platform/kick/computer_shot_driver.h"
+#include "platform/kick/goal_detection.h"
+#include "platform/kick/goalkeeper.h"
+#include "platform/kick/turn_controller.h"
+
+namespace zd::kick_rules {
+
+void bookGoal(GroundTapRule* groundTap) {
+  // In keeper levels the user's points are saves; the goal detection books nothing there.
+  if (GameManager::begoalkeeper) return;
+  if (groundTap && groundTap->required()) {
+    groundTap->goalDecided();
+    return;
+  }
+  GameManager::Goal = true;
+  debugLog("goaol");
+}
+
+void install(GoalDetection* goal, Goalkeeper* keeper, TurnController* turns,
+             ComputerShotDriver* driver, GroundTapRule* groundTap) {
+  if (goal) goal->onGoal = [groundTap] { bookGoal(groundTap); };
+  if (keeper) keeper->skipAutoPlacement = [] { return GameManager::begoalkeeper; };
+  if (turns) turns->onNewTurn = [] { triggerpannel::newTurnRule(); };
+  if (driver) {
+    driver->shootingLevels.assign(std::begin(kShootingLevels), std::end(kShootingLevels));
+    driver->levelKey = "levelKey";
+  }
+}
+
+}  // namespace zd::kick_rules

@@ -1,0 +1,66 @@
+#include "platform/kick/computer_shot_driver.h"
+
+#include <algorithm>
+
+#include "platform/anim/animator.h"
+#include "platform/kick/camera_switch.h"
+#include "platform/kick/computer_shooter.h"
+#include "platform/kick/keeper_control.h"
+#include "platform/scene/runtime.h"
+#include "platform/store/store.h"
+
+namespace zd {
+
+void ComputerShotDriver::awake() {
+  Store* store = Runtime::current() ? Runtime::current()->store() : nullptr;
+  int level = store ? store->getInt(levelKey) : 0;
+  automaticShot =
+      std::find(shootingLevels.begin(), shootingLevels.end(), level) == shootingLevels.end();
+  // Listening before the shooter prepares the scene's first turn.
+  turnSub_.bind(ShooterBase::EventDidPrepareNewTurn, [this] { onNewTurn(); });
+}
+
+void ComputerShotDriver::start() { startTask(afterFirstFrame()); }
+
+ComputerShotDriver::~ComputerShotDriver() = default;
+
+Task ComputerShotDriver::afterFirstFrame() {
+  co_await endOfFrame();
+  KeeperControl* keeper = keeperControl ? keeperControl : KeeperControl::shared;
+  if (keeper) keeper->setComputerControl();
+  ComputerShooterControl* s = shooter ? shooter : ComputerShooterControl::shared;
+  if (s) s->userShot = false;
+  if (cameraSwitch) cameraSwitch->showFront();
+}
+
+void ComputerShotDriver::cancelShot() {
+  ++generation_;
+  pending_ = false;
+}
+
+void ComputerShotDriver::onNewTurn() {
+  cancelShot();
+  if (!(automaticShot || forcedComputerShot)) return;
+  if (!object().activeInHierarchy()) return;
+  pending_ = true;
+  startTask(shootLater(generation_));
+}
+
+Task ComputerShotDriver::shootLater(unsigned generation) {
+  co_await wait(delay);
+  if (generation != generation_) co_return;
+  pending_ = false;
+  ComputerShooterControl* s = shooter ? shooter : ComputerShooterControl::shared;
+  if (s) s->shoot();
+  if (kicker) {
+    kicker->setBool("go", true);
+    startTask(kickAnimation());
+  }
+}
+
+Task ComputerShotDriver::kickAnimation() {
+  co_await wait(kickHold);
+  if (kicker) kicker->setBool("go", false);
+}
+
+}  // namespace zd
