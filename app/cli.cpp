@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/balance.h"
 #include "app/game_app.h"
 #include "app/options.h"
 #include "app/store_command.h"
@@ -60,9 +61,11 @@ int runStore(int argc, char** argv) {
 
 int runMain(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "store") return runStore(argc, argv);
+  if (argc >= 2 && std::string(argv[1]) == "balance") return runBalance(argc, argv);
 
   CLI::App cli{"Zandrivo: football penalties and foot tennis on one ladder of levels.\n"
-               "Also: zandrivo store dump|get KEY|set KEY VALUE|delete KEY [--data-dir DIR]",
+               "Also: zandrivo store dump|get KEY|set KEY VALUE|delete KEY [--data-dir DIR]\n"
+               "      zandrivo balance --runs N [--jobs J] [--levels A-B] [--out DIR]",
                "zandrivo"};
   cli.set_version_flag("--version", "zandrivo 0.1.0");
   RunOptions o;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/data_dir.h"
+#include "app/match_summary.h"
 #include "app/replay_io.h"
 #include "content/registry.h"
 #include "pilot/pilot.h"
@@ -228,7 +229,14 @@ int runGame(const RunOptions& given) {
       std::fprintf(stderr, "zandrivo: could not write the screenshot %s\n", o.screenshot.c_str());
     }
   }
-  if (o.untilEnd) std::printf("match: %s\n", ended ? outcomeName(outcome) : "unfinished");
+  if (o.untilEnd) {
+    std::printf("match: %s\n", ended ? outcomeName(outcome) : "unfinished");
+    MatchSummary m = summariseMatch(rt.scenes());
+    if (m.found)
+      std::printf("level=%d mode=%s result=%s frames=%ld points=%d rival=%d\n", m.level,
+                  m.football ? "football" : "tennis", ended ? outcomeName(outcome) : "unfinished",
+                  frames, m.userPoints, m.botPoints);
+  }
   recorder.finish();
   rt.shutdown();
   store->flush();

@@ -1,0 +1,331 @@
+#include "app/balance.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "game/match/level_catalogue.h"
+#include "game/progress/keys.h"
+#include "game/progress/progress.h"
+#include "platform/store/sqlite_store.h"
+#include "platform/render/procedural.h"
+#include "platform/render/texture.h"
+
+#include <stb_image_write.h>
+
+extern char** environ;
+
+namespace zd::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Job {
+  int level = 0;
+  int run = 0;
+  pid_t pid = -1;
+  int fd = -1;
+  std::string out;
+};
+
+// Starts one headless match in its own data directory; stdout comes back through a pipe.
+bool startJob(const BalanceOptions& o, const fs::path& root, Job& j) {
+  fs::path dir = root / ("l" + std::to_string(j.level) + "r" + std::to_string(j.run));
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  std::string data = dir.string();
+  {
+    // Every reachable level is open to the child.
+    auto store = openStore(data);
+    store->setInt(progress::kSavedQuest, 20);
+    store->flush();
+  }
+  std::string level = std::to_string(j.level);
+  std::string seed = std::to_string(o.seed * 1000003ull + static_cast<unsigned>(j.level) * 1000u +
+                                    static_cast<unsigned>(j.run));
+  // Every reachable level must be open; the child's store starts from this one key.
+  std::vector<std::string> args = {o.binary, "--headless", "--autoplay", "--until-end",
+                                   "--ads", "nofill", "--level", level,
+                                   "--seed", seed, "--data-dir", data};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int p[2];
+  if (pipe(p) != 0) return false;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, p[1], 1);
+  posix_spawn_file_actions_addclose(&fa, p[0]);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  int rc = posix_spawn(&j.pid, o.binary.c_str(), &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  close(p[1]);
+  if (rc != 0) {
+    close(p[0]);
+    return false;
+  }
+  j.fd = p[0];
+  return true;
+}
+
+// "level=2 mode=football result=won frames=1234 points=1 rival=0"
+std::map<std::string, std::string> fields(const std::string& out) {
+  std::map<std::string, std::string> f;
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("level=", 0) != 0) continue;
+    std::istringstream w(line);
+    std::string kv;
+    while (w >> kv) {
+      auto eq = kv.find('=');
+      if (eq != std::string::npos) f[kv.substr(0, eq)] = kv.substr(eq + 1);
+    }
+  }
+  return f;
+}
+
+int toInt(const std::string& s) {
+  try {
+    return std::stoi(s);
+  } catch (...) {
+    return 0;
+  }
+}
+
+bool parseLevels(const std::string& s, int& a, int& b) {
+  auto dash = s.find('-');
+  try {
+    if (dash == std::string::npos) {
+      a = b = std::stoi(s);
+    } else {
+      a = std::stoi(s.substr(0, dash));
+      b = std::stoi(s.substr(dash + 1));
+    }
+  } catch (...) {
+    return false;
+  }
+  return a >= 0 && b <= 20 && a <= b;
+}
+
+}  // namespace
+
+std::vector<BalanceRow> playBalance(const BalanceOptions& o) {
+  std::vector<BalanceRow> rows;
+  std::map<int, std::size_t> index;
+  std::vector<Job> todo;
+  for (int l = o.firstLevel; l <= o.lastLevel; ++l) {
+    BalanceRow r;
+    r.level = l;
+    r.football = progress::isFootballLevel(l);
+    if (r.football) {
+      if (const FootballRow* f = footballRow(l)) {
+        r.target = f->winval;
+        r.triesOrBotLevel = f->tries;
+      }
+    } else if (const TennisRow* t = tennisRow(l)) {
+      r.target = t->target;
+      r.triesOrBotLevel = t->botLevel;
+    }
+    index[l] = rows.size();
+    rows.push_back(r);
+    for (int k = 0; k < o.runs; ++k) {
+      Job j;
+      j.level = l;
+      j.run = k;
+      todo.push_back(j);
+    }
+  }
+  fs::path root = fs::temp_directory_path() / ("zandrivo-balance-" + std::to_string(getpid()));
+  std::vector<double> points(rows.size()), seconds(rows.size());
+  std::vector<Job> running;
+  std::size_t next = 0;
+  while (next < todo.size() || !running.empty()) {
+    while (next < todo.size() && static_cast<int>(running.size()) < std::max(1, o.jobs)) {
+      Job j = todo[next++];
+      if (startJob(o, root, j)) {
+        running.push_back(j);
+      } else {
+        std::fprintf(stderr, "zandrivo balance: could not start a match: %s\n", std::strerror(errno));
+      }
+    }
+    std::vector<pollfd> pf;
+    for (auto& j : running) pf.push_back({j.fd, POLLIN, 0});
+    if (pf.empty()) break;
+    poll(pf.data(), pf.size(), 1000);
+    for (std::size_t i = running.size(); i-- > 0;) {
+      if (!(pf[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      Job& j = running[i];
+      char buf[4096];
+      ssize_t n = read(j.fd, buf, sizeof buf);
+      if (n > 0) {
+        j.out.append(buf, static_cast<std::size_t>(n));
+        continue;
+      }
+      close(j.fd);
+      int status = 0;
+      waitpid(j.pid, &status, 0);
+      auto f = fields(j.out);
+      BalanceRow& r = rows[index[j.level]];
+      ++r.runs;
+      if (f["result"] == "won") ++r.wins;
+      std::size_t at = index[j.level];
+      points[at] += toInt(f["points"]);
+      seconds[at] += toInt(f["frames"]) / 60.0;
+      running.erase(running.begin() + static_cast<long>(i));
+    }
+  }
+  std::error_code ec;
+  fs::remove_all(root, ec);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].runs == 0) continue;
+    rows[i].meanPoints = points[i] / rows[i].runs;
+    rows[i].meanSeconds = seconds[i] / rows[i].runs;
+  }
+  return rows;
+}
+
+std::string formatBalanceTable(const std::vector<BalanceRow>& rows) {
+  std::string s =
+      "| level | sport | target | tries / bot level | wins | mean points or goals | mean match length (s) |\n"
+      "|---|---|---|---|---|---|---|\n";
+  char line[256];
+  for (const BalanceRow& r : rows) {
+    std::snprintf(line, sizeof line, "| %d | %s | %d | %d | %d/%d | %.1f | %.1f |\n", r.level,
+                  r.football ? "football" : "foot tennis", r.target, r.triesOrBotLevel, r.wins,
+                  r.runs, r.meanPoints, r.meanSeconds);
+    s += line;
+  }
+  return s;
+}
+
+bool writeBalanceChart(const std::vector<BalanceRow>& rows, const std::string& pngPath) {
+  const int barW = 36, gap = 12, left = 40, top = 20, plotH = 240, bottom = 40;
+  const int w = left + static_cast<int>(rows.size()) * (barW + gap) + gap;
+  const int h = top + plotH + bottom;
+  Texture t;
+  procedural::plain(t, Color::rgb(24, 30, 48), 4);
+  t.width = w;
+  t.height = h;
+  t.rgba.assign(static_cast<std::size_t>(w * h * 4), 0);
+  auto put = [&](int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;  // row 0 at the bottom
+    t.rgba[i] = static_cast<std::uint8_t>(c.r * 255);
+    t.rgba[i + 1] = static_cast<std::uint8_t>(c.g * 255);
+    t.rgba[i + 2] = static_cast<std::uint8_t>(c.b * 255);
+    t.rgba[i + 3] = 255;
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) put(x, y, Color::rgb(24, 30, 48));
+  // Grid lines at 0, 25, 50, 75 and 100 percent.
+  for (int g = 0; g <= 4; ++g) {
+    int y = bottom + plotH * g / 4;
+    for (int x = left - 6; x < w - gap / 2; ++x) put(x, y, Color::rgb(60, 70, 96));
+    procedural::drawNumber(t, g * 25, 2, y - 5, 2, Color::rgb(160, 170, 200));
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const BalanceRow& r = rows[i];
+    int x0 = left + gap + static_cast<int>(i) * (barW + gap);
+    double rate = r.runs ? static_cast<double>(r.wins) / r.runs : 0;
+    int bh = static_cast<int>(rate * plotH + 0.5);
+    Color c = r.football ? Color::rgb(90, 200, 90) : Color::rgb(80, 150, 240);
+    for (int y = bottom; y < bottom + std::max(bh, 1); ++y)
+      for (int x = x0; x < x0 + barW; ++x) put(x, y, c);
+    procedural::drawNumber(t, r.level, x0 + (barW - procedural::numberWidth(r.level, 2)) / 2, 12,
+                           2, Color::rgb(230, 230, 240));
+  }
+  // stb writes top row first; our texture keeps row 0 at the bottom.
+  std::vector<std::uint8_t> flipped(t.rgba.size());
+  const std::size_t stride = static_cast<std::size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&flipped[static_cast<std::size_t>(y) * stride],
+                &t.rgba[static_cast<std::size_t>(h - 1 - y) * stride], stride);
+  return stbi_write_png(pngPath.c_str(), w, h, 4, flipped.data(), static_cast<int>(stride)) != 0;
+}
+
+int runBalance(int argc, char** argv) {
+  BalanceOptions o;
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  o.binary = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : argv[0];
+  for (int i = 2; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char* what) -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "zandrivo balance: %s needs a value\n", what);
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    auto number = [&](const char* v, int lo, int hi, int& out) {
+      try {
+        std::size_t used = 0;
+        int x = std::stoi(v, &used);
+        if (used != std::strlen(v) || x < lo || x > hi) return false;
+        out = x;
+        return true;
+      } catch (...) {
+        return false;
+      }
+    };
+    const char* v = nullptr;
+    if (a == "--runs") {
+      if (!(v = value("--runs")) || !number(v, 1, 10000, o.runs)) return 2;
+    } else if (a == "--jobs") {
+      if (!(v = value("--jobs")) || !number(v, 1, 256, o.jobs)) return 2;
+    } else if (a == "--levels") {
+      if (!(v = value("--levels")) || !parseLevels(v, o.firstLevel, o.lastLevel)) {
+        std::fprintf(stderr, "zandrivo balance: --levels wants A-B within 0-20\n");
+        return 2;
+      }
+    } else if (a == "--out") {
+      if (!(v = value("--out"))) return 2;
+      o.outDir = v;
+    } else if (a == "--seed") {
+      int s = 0;
+      if (!(v = value("--seed")) || !number(v, 0, 1 << 30, s)) return 2;
+      o.seed = static_cast<unsigned long long>(s);
+    } else if (a == "--help" || a == "-h") {
+      std::puts(
+          "Usage: zandrivo balance --runs N [--jobs J] [--levels A-B] [--out DIR] [--seed S]\n"
+          "Plays each level N times with the pilot; writes balance.md and balance.png in DIR.");
+      return 0;
+    } else {
+      std::fprintf(stderr, "zandrivo balance: unknown option '%s' (see --help)\n", a.c_str());
+      return 2;
+    }
+  }
+  auto rows = playBalance(o);
+  std::string table = formatBalanceTable(rows);
+  std::fputs(table.c_str(), stdout);
+  std::error_code ec;
+  fs::create_directories(o.outDir, ec);
+  std::string md = (fs::path(o.outDir) / "balance.md").string();
+  if (std::FILE* f = std::fopen(md.c_str(), "w")) {
+    std::fputs(table.c_str(), f);
+    std::fclose(f);
+  } else {
+    std::fprintf(stderr, "zandrivo balance: cannot write %s\n", md.c_str());
+    return 2;
+  }
+  std::string png = (fs::path(o.outDir) / "balance.png").string();
+  if (!writeBalanceChart(rows, png)) {
+    std::fprintf(stderr, "zandrivo balance: cannot write %s\n", png.c_str());
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace zd::app
