@@ -94,7 +94,7 @@ Popup popup(Scene& s, const std::string& name, Object* parent, const std::string
   UiImage& panel = image(s, name + "Panel", &root, {0.26f, top, 0.48f, panelHeight}, kPanel, 0.07f);
   Object* p = &panel.object();
   image(s, name + "Ribbon", p, {0.07f, 0.045f, 0.86f, 0.17f}, ribbon, 0.3f);
-  text(s, name + "Title", p, {0.07f, 0.045f, 0.86f, 0.17f}, title, 0.068f, kWhite);
+  text(s, name + "Title", p, {0.1f, 0.045f, 0.8f, 0.17f}, title, 0.06f, kWhite);
   root.setActive(false);
   return {&root, p};
 }
@@ -123,9 +123,9 @@ UiText& countCard(Scene& s, const std::string& name, Object* parent, UiRect rect
 
 void footballHud(Scene& s, GameManager& gm, Object* parent) {
   Object& hud = layer(s, "FootballHud", parent, 10);
-  gm.score = &countCard(s, "ScoreText", &hud, {0.015f, 0.025f, 0.15f, 0.13f}, "SCORE", kGreen);
+  gm.score = &countCard(s, "ScoreText", &hud, {0.015f, 0.105f, 0.15f, 0.13f}, "SCORE", kGreen);
   gm.triesleft =
-      &countCard(s, "TriesText", &hud, {0.175f, 0.025f, 0.15f, 0.13f}, "TRIES LEFT", kOrange);
+      &countCard(s, "TriesText", &hud, {0.175f, 0.105f, 0.15f, 0.13f}, "TRIES LEFT", kOrange);
 
   // Shown by the first football level for 7 s of play.
   Object& tut = node(s, "FootballTutorial", &hud, {0.3f, 0.56f, 0.4f, 0.36f});
@@ -147,16 +147,18 @@ void tennisHud(Scene& s, GameManager& gm, Object* parent) {
   text(s, "BotCaption", b, {0.56f, 0.05f, 0.4f, 0.3f}, "RIVAL", 0.026f, kRed);
   gm.PlayerScoreTxt = &text(s, "PlayerScoreText", b, {0.04f, 0.3f, 0.24f, 0.65f}, "0", 0.075f,
                             kWhite, TextAlign::Right);
-  gm.PlayerTotalScoreTxt = &text(s, "PlayerTargetText", b, {0.29f, 0.48f, 0.16f, 0.42f}, "/ 0",
+  text(s, "PlayerTargetSlash", b, {0.29f, 0.48f, 0.05f, 0.42f}, "/", 0.032f, kGrey);
+  gm.PlayerTotalScoreTxt = &text(s, "PlayerTargetText", b, {0.34f, 0.48f, 0.11f, 0.42f}, "0",
                                  0.032f, kGrey, TextAlign::Left);
   text(s, "ScoreboardVs", b, {0.44f, 0.32f, 0.12f, 0.6f}, "-", 0.06f, kGrey);
   gm.BotScoreTxt = &text(s, "BotScoreText", b, {0.56f, 0.3f, 0.24f, 0.65f}, "0", 0.075f, kWhite,
                          TextAlign::Right);
-  gm.BotTotalScoreTxt = &text(s, "BotTargetText", b, {0.81f, 0.48f, 0.16f, 0.42f}, "/ 0", 0.032f,
+  text(s, "BotTargetSlash", b, {0.81f, 0.48f, 0.05f, 0.42f}, "/", 0.032f, kGrey);
+  gm.BotTotalScoreTxt = &text(s, "BotTargetText", b, {0.86f, 0.48f, 0.11f, 0.42f}, "0", 0.032f,
                               kGrey, TextAlign::Left);
 
   // Shown by the first foot-tennis level for its first 7 s.
-  Object& tut = node(s, "TennisTutorial", &hud, {0.28f, 0.22f, 0.44f, 0.26f});
+  Object& tut = node(s, "TennisTutorial", &hud, {0.34f, 0.62f, 0.44f, 0.22f});
   image(s, "TennisTutorialCard", &tut, {0, 0, 1, 1}, {0, 0, 0, 0.5f}, 0.12f);
   text(s, "TennisTutorialText", &tut, {0.05f, 0.08f, 0.9f, 0.42f},
        "\xe2\x86\x90 DRAG THE JOYSTICK TO MOVE \xe2\x86\x92", 0.038f, kWhite);
