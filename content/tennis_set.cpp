@@ -31,13 +31,15 @@ constexpr float kHalfWidth = 7.5f;
 constexpr float kBackZ = -27.0f;    // the user's back wall
 constexpr float kFrontZ = 21.0f;    // the opponent's back wall
 constexpr float kNetZ = -3.0f;
-constexpr float kNetHeight = 1.05f;
+constexpr float kNetHeight = 0.95f;
 constexpr float kWallHeight = 9.0f;  // tall enough that no kick flies over it
 constexpr float kWallShown = 2.2f;   // the part of a wall drawn when it lights up
+constexpr float kLowWall = 3.6f;     // the back boundaries end here; above them the "Wall"s
 constexpr Vec3 kUserStart{0, 0, -19};
 constexpr Vec3 kBotStart{0, 0, 13};
-// The ball waits on the user's side for the user to walk into it: the user serves every point.
-constexpr Vec3 kServeSpot{0, 1.4f, -15.5f};
+// The ball drops on the user's side for the user to walk into: the user serves every point.
+// It starts above the hit zones, so a ball put back over a character still drops into its zone.
+constexpr Vec3 kServeSpot{0, 4.2f, -15.5f};
 constexpr float kBallRadius = 0.26f;
 constexpr int kCharacterTypes = 2;
 constexpr int kSkins = 4;
@@ -201,9 +203,12 @@ void buildCourt(Scene& s, Object* root) {
     boxCollider(face, {2 * kHalfWidth, kNetHeight, 0.12f}, {}, 0.1f);
   }
 
-  // The walls: hidden until the ball touches them. Only the lower band is drawn, so a wall
-  // that lights up between the camera and the court does not hide the play.
-  auto wall = [&](const std::string& name, const char* tag, Vec3 centre, Vec3 size, Color c) {
+  // The walls, hidden until the ball touches them. Each half is fenced by the boundary of its
+  // side (the back wall below kLowWall and the side walls up to the net), so a ball that gets
+  // past a character lights up that character's boundary. Above the back boundaries a "Wall"
+  // catches balls that fly over everyone: a winner for whoever kicked it.
+  auto wall = [&](const std::string& name, const char* tag, Vec3 centre, Vec3 size, float shown,
+                  Color c) {
     Object& w = s.createObject(name, root);
     w.tag = tag;
     w.setPosition(centre);
@@ -211,19 +216,34 @@ void buildCourt(Scene& s, Object* root) {
     auto* mr = w.addComponent<MeshRenderer>();
     mr->mesh = MeshKind::Box;
     mr->material = &material(name, c);
-    mr->size = {size.x, kWallShown, size.z};
-    mr->offset = {0, kWallShown * 0.5f - size.y * 0.5f, 0};
+    // Only the lower band is drawn, so a wall lit up between the camera and the court does
+    // not hide the play.
+    mr->size = {size.x, shown, size.z};
+    mr->offset = {0, shown * 0.5f - size.y * 0.5f, 0};
     boxCollider(w, size, {}, 0.3f);
   };
-  const float wallY = kWallHeight * 0.5f;
-  wall("TennisPlayerWall", "PlayerWall", {0, wallY, kBackZ - 0.25f},
-       {2 * kHalfWidth + 1, kWallHeight, 0.5f}, Color::rgb(255, 240, 220));
-  wall("TennisOpponentWall", "OpponentWall", {0, wallY, kFrontZ + 0.25f},
-       {2 * kHalfWidth + 1, kWallHeight, 0.5f}, Color::rgb(255, 240, 220));
-  wall("TennisWallLeft", "Wall", {-kHalfWidth - 0.25f, wallY, midZ}, {0.5f, kWallHeight, length},
-       Color::rgb(255, 220, 90));
-  wall("TennisWallRight", "Wall", {kHalfWidth + 0.25f, wallY, midZ}, {0.5f, kWallHeight, length},
-       Color::rgb(255, 220, 90));
+  const Color boundary = Color::rgb(255, 244, 228);
+  const float across = 2 * kHalfWidth + 1;
+  const float high = kWallHeight - kLowWall;
+  wall("TennisPlayerWall", "PlayerWall", {0, kLowWall * 0.5f, kBackZ - 0.25f},
+       {across, kLowWall, 0.5f}, kWallShown, boundary);
+  wall("TennisOpponentWall", "OpponentWall", {0, kLowWall * 0.5f, kFrontZ + 0.25f},
+       {across, kLowWall, 0.5f}, kWallShown, boundary);
+  for (float side : {-1.0f, 1.0f}) {
+    const float x = side * (kHalfWidth + 0.25f);
+    const char* lr = side < 0 ? "Left" : "Right";
+    const float userLen = kNetZ - kBackZ, botLen = kFrontZ - kNetZ;
+    wall(std::string("TennisPlayerWall") + lr, "PlayerWall", {x, kWallHeight * 0.5f, kBackZ + userLen * 0.5f},
+         {0.5f, kWallHeight, userLen}, kWallShown, boundary);
+    wall(std::string("TennisOpponentWall") + lr, "OpponentWall",
+         {x, kWallHeight * 0.5f, kNetZ + botLen * 0.5f}, {0.5f, kWallHeight, botLen}, kWallShown,
+         boundary);
+  }
+  const Color winner = Color::rgb(255, 214, 64);
+  wall("TennisWallBack", "Wall", {0, kLowWall + high * 0.5f, kBackZ - 0.25f}, {across, high, 0.5f},
+       0.35f, winner);
+  wall("TennisWallFar", "Wall", {0, kLowWall + high * 0.5f, kFrontZ + 0.25f}, {across, high, 0.5f},
+       0.35f, winner);
 }
 
 // ------------------------------------------------------------------ the characters
@@ -352,10 +372,6 @@ Object& buildTennisSet(Scene& scene, GameManager* gm) {
 
   buildCourt(scene, &root);
 
-  Object& sun = scene.createObject("TennisSun", &root);
-  sun.setRotation(Quat::euler(55, 30, 0));
-  sun.addComponent<Light>()->intensity = 1.05f;
-
   Object& camObj = scene.createObject("TennisCamera", &root);
   camObj.setPosition({0, 7.2f, -31});
   camObj.lookAt({0, 0, -2});
@@ -388,11 +404,11 @@ Object& buildTennisSet(Scene& scene, GameManager* gm) {
   ball->BallHitGround = AudioClips::get("bounce");
 
   // Where the user's kicks go: the aim point while progress is low, then the target points.
-  Object& aim = meshObject(scene, &root, "TennisAimTarget", MeshKind::Cylinder, {0, 0.02f, 9},
+  Object& aim = meshObject(scene, &root, "TennisAimTarget", MeshKind::Cylinder, {0, 0.02f, 4},
                            {1.1f, 0.02f, 1.1f},
                            &material("TennisAim", Color(1, 0.85f, 0.1f, 0.55f)));
   std::vector<Object*> userTargets;
-  for (Vec3 p : {Vec3{-5, 0, 7}, Vec3{5, 0, 7}, Vec3{-3, 0, 11}, Vec3{3, 0, 11}, Vec3{0, 0, 5}}) {
+  for (Vec3 p : {Vec3{-3, 0, 5}, Vec3{3, 0, 5}, Vec3{-1.5f, 0, 8}, Vec3{1.5f, 0, 8}, Vec3{0, 0, 6}}) {
     Object& t = scene.createObject("TennisUserTarget", &root);
     t.setPosition(p);
     userTargets.push_back(&t);

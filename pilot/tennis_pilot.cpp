@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "game/tennis/player.h"
+#include "platform/core/random.h"
 #include "platform/core/screen.h"
 #include "platform/core/time.h"
 #include "platform/input/scripted_input.h"
@@ -23,8 +25,13 @@ constexpr int kReadingFrames = 40;
 constexpr float kReadyZ = -15.6f;
 // The ball reaches a character's hit zone this far in front of its feet.
 constexpr float kReach = 0.6f;
-// Faster than this between two frames is a ball put back, not a ball in flight.
+// Faster than this between two sightings is a ball put back, not a ball in flight.
 constexpr float kTeleportSpeed = 60.0f;
+// Seconds from seeing the ball to moving for it.
+constexpr double kReaction = 0.25;
+// How far off (standard deviation, metres) a person guesses where a ball at 15 m/s crosses
+// their line; the guess gets worse with the square of the pace.
+constexpr float kMisjudge = 0.7f;
 
 UiElement* shownElement(const std::string& name) {
   Runtime* rt = Runtime::current();
@@ -48,6 +55,11 @@ void TennisPilot::act(ScriptedInput& input) {
   ++frames_;
   Runtime* rt = Runtime::current();
   if (!rt) return;
+  if (!seeded_) {
+    // Its own dice, seeded once from the game's, so a seed replays the whole match.
+    rng_.seed(static_cast<std::uint32_t>(Random::range(0, 1 << 30)));
+    seeded_ = true;
+  }
 
   if (Ui::findButton("StartButton")) {
     if (popupSeen_ < 0) popupSeen_ = frames_;
@@ -61,28 +73,65 @@ void TennisPilot::act(ScriptedInput& input) {
   Player* me = rt->scenes().findComponent<Player>();
   Vec3 ball, mine;
   if (!cam || !ballObj || !me || !see(*cam, *ballObj, ball) || !see(*cam, me->object(), mine)) {
-    haveBall_ = false;
     stop(input);
     return;
   }
-
-  // The ball's speed from two sightings, one frame apart.
-  if (haveBall_ && Time::deltaTime > 0) {
-    Vec3 v = (ball - lastBall_) / Time::deltaTime;
-    if (v.length() < kTeleportSpeed) ballVelocity_ = v;
-    else ballVelocity_ = {};
-  } else if (!haveBall_) {
-    ballVelocity_ = {};
-  }
-  lastBall_ = ball;
-  haveBall_ = true;
-
   if (Time::timeScale <= 0) {
     stop(input);
     return;
   }
-  goal_ = chooseGoal(mine, ball, ballVelocity_);
+  remember(ball);
+  Vec3 pos, vel;
+  if (!perceived(pos, vel)) {
+    stop(input);
+    return;
+  }
+  judgeFlight(vel);
+  goal_ = chooseGoal(mine, pos, vel);
   steer(input, mine);
+}
+
+void TennisPilot::remember(Vec3 ball) {
+  seen_[static_cast<std::size_t>(seenNext_)] = {ball, Time::time};
+  seenNext_ = (seenNext_ + 1) % static_cast<int>(seen_.size());
+  seenCount_ = std::min(seenCount_ + 1, static_cast<int>(seen_.size()));
+}
+
+// The newest sighting at least a reaction time old, and the ball's speed then.
+bool TennisPilot::perceived(Vec3& pos, Vec3& velocity) const {
+  const int n = static_cast<int>(seen_.size());
+  const Sighting* now = nullptr;
+  const Sighting* before = nullptr;
+  for (int i = 1; i <= seenCount_; ++i) {
+    const Sighting& s = seen_[static_cast<std::size_t>((seenNext_ - i + n) % n)];
+    if (!now) {
+      if (Time::time - s.time >= kReaction) now = &s;
+    } else if (s.time < now->time) {
+      before = &s;
+      break;
+    }
+  }
+  if (!now) return false;
+  pos = now->pos;
+  velocity = {};
+  if (before) {
+    Vec3 v = (now->pos - before->pos) / static_cast<float>(now->time - before->time);
+    if (v.length() < kTeleportSpeed) velocity = v;
+  }
+  return true;
+}
+
+// A new flight (a kick or a bounce off a wall) gets a fresh guess of where it ends up.
+void TennisPilot::judgeFlight(Vec3 velocity) {
+  Vec3 flat{velocity.x, 0, velocity.z};
+  Vec3 last{lastVelocity_.x, 0, lastVelocity_.z};
+  if ((flat - last).length() > 3) {
+    // Faster balls are harder to judge.
+    const float pace = flat.length() / 15.0f;
+    std::normal_distribution<float> off(0, kMisjudge * pace * pace);
+    misjudge_ = off(rng_);
+  }
+  lastVelocity_ = velocity;
 }
 
 Vec3 TennisPilot::chooseGoal(Vec3 me, Vec3 ball, Vec3 v) const {
@@ -94,11 +143,10 @@ Vec3 TennisPilot::chooseGoal(Vec3 me, Vec3 ball, Vec3 v) const {
   if (v.z < -2) {
     float z = std::min(kReadyZ, ball.z - kReach);
     float t = (z + kReach - ball.z) / v.z;
-    float x = ball.x + v.x * std::max(0.0f, t);
+    float x = ball.x + v.x * std::max(0.0f, t) + misjudge_;
     return {x, me.y, z};
   }
-  // Going away: drift back to the middle, a little towards the ball.
-  ready.x = ball.x * 0.35f;
+  // Going away: back to the middle, where every return is in reach.
   return ready;
 }
 

@@ -2,6 +2,9 @@
 // Plays a foot-tennis match as a person would: confirms the start popup, then walks the
 // character to where the ball will come down on its half. It sees only the screen: object
 // positions through the main camera and the UI.
+#include <array>
+#include <random>
+
 #include "platform/core/math.h"
 
 namespace zd {
@@ -25,11 +28,24 @@ class TennisPilot {
   void steer(ScriptedInput& input, Vec3 me);
   void stop(ScriptedInput& input);
 
+  // What the eye saw of the ball, newest last; the pilot acts on a sighting a reaction time old.
+  struct Sighting {
+    Vec3 pos;
+    double time;
+  };
+  void remember(Vec3 ball);
+  bool perceived(Vec3& pos, Vec3& velocity) const;
+  void judgeFlight(Vec3 velocity);
+
   int frames_ = 0;
   int popupSeen_ = -1;  // frame the start popup was first seen
-  bool haveBall_ = false;
-  Vec3 lastBall_;
-  Vec3 ballVelocity_;
+  std::array<Sighting, 64> seen_{};
+  int seenCount_ = 0;
+  int seenNext_ = 0;
+  Vec3 lastVelocity_;
+  float misjudge_ = 0;  // how far off this flight's landing guess is, sideways
+  bool seeded_ = false;
+  std::mt19937 rng_;
   Vec3 goal_;
   bool dragging_ = false;
 };

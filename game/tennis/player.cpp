@@ -1,6 +1,8 @@
 #include "game/tennis/player.h"
 
 #include "game/match/game_manager.h"
+#include "game/progress/keys.h"
+#include "game/progress/progress.h"
 #include "game/tennis/ball.h"
 #include "game/tennis/shot_manager.h"
 #include "platform/anim/animator.h"
@@ -12,17 +14,12 @@
 #include "platform/joystick/joystick.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/object.h"
-#include "platform/scene/runtime.h"
-#include "platform/store/store.h"
 
 namespace zd {
 
 namespace {
 
-int savedQuest() {
-  Runtime* rt = Runtime::current();
-  return rt && rt->store() ? rt->store()->getInt("SavedQuest") : 0;
-}
+int savedQuest() { return progress::store().getInt(progress::kSavedQuest); }
 
 }  // namespace
 
