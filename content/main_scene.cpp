@@ -120,8 +120,9 @@ void footballExtras(Scene& s, Build& b) {
 
   Material& tapMat = flatMaterial("tapzone", Color::rgb(80, 230, 255, 150));
   const float depth = std::max(0.5f, back.z - line.z);
-  Object& tap = box(s, "TapZone", b.football, {(left.x + right.x) * 0.5f, 0.02f, line.z + depth * 0.5f},
-                    {std::max(1.0f, right.x - left.x), 0.02f, depth}, tapMat);
+  Object& tap =
+      box(s, "TapZone", b.football, {(left.x + right.x) * 0.5f, 0.02f, line.z + depth * 0.5f},
+          {std::max(1.0f, right.x - left.x), 0.02f, depth}, tapMat);
   tap.setActive(false);
   gm.tapp = &tap;
 
@@ -130,8 +131,8 @@ void footballExtras(Scene& s, Build& b) {
   Object* shooter = s.find("Shooter");
   Object* character = row && row->userShoots && shooter ? shooter : gm.goalkeeper;
   const bool facesGoal = character == shooter && shooter;
-  gm.cameras[0] = &successCamera(s, "FootballSuccessCamera", b.football, character,
-                                 facesGoal ? 4.5f : -5.0f);
+  gm.cameras[0] =
+      &successCamera(s, "FootballSuccessCamera", b.football, character, facesGoal ? 4.5f : -5.0f);
 }
 
 void tennisExtras(Scene& s, Build& b) {

@@ -63,9 +63,8 @@ UiText& text(Scene& s, const std::string& name, Object* parent, UiRect rect, std
   return *t;
 }
 
-UiButton& button(Scene& s, const std::string& name, Object* parent, UiRect rect,
-                 std::string label, Color color, std::function<void()> onClick,
-                 float labelSize = 0.05f) {
+UiButton& button(Scene& s, const std::string& name, Object* parent, UiRect rect, std::string label,
+                 Color color, std::function<void()> onClick, float labelSize = 0.05f) {
   Object& o = s.createObject(name, parent);
   auto* b = o.addComponent<UiButton>();
   b->rect = rect;
@@ -108,7 +107,8 @@ constexpr UiRect kRight{0.515f, 0.81f, 0.405f, 0.135f};
 std::string levelTitle() {
   const int level = progress::store().getInt(progress::kLevelKey);
   const bool football = progress::store().getInt(progress::kMode) == progress::kModeFootball;
-  return "LEVEL " + std::to_string(level + 1) + (football ? "  \xc2\xb7  FOOTBALL" : "  \xc2\xb7  FOOT TENNIS");
+  return "LEVEL " + std::to_string(level + 1) +
+         (football ? "  \xc2\xb7  FOOTBALL" : "  \xc2\xb7  FOOT TENNIS");
 }
 
 // A card of the HUD: a caption over a big count.
@@ -117,7 +117,8 @@ UiText& countCard(Scene& s, const std::string& name, Object* parent, UiRect rect
   UiImage& card = image(s, name + "Card", parent, rect, kCard, 0.22f);
   Object* c = &card.object();
   image(s, name + "Accent", c, {0.0f, 0.0f, 0.05f, 1.0f}, accent, 0.5f);
-  text(s, name + "Caption", c, {0.1f, 0.06f, 0.85f, 0.32f}, caption, 0.026f, kGrey, TextAlign::Left);
+  text(s, name + "Caption", c, {0.1f, 0.06f, 0.85f, 0.32f}, caption, 0.026f, kGrey,
+       TextAlign::Left);
   return text(s, name, c, {0.1f, 0.34f, 0.85f, 0.62f}, "0", 0.07f, kWhite, TextAlign::Left);
 }
 
@@ -178,8 +179,9 @@ void buildMatchUi(Scene& s, GameManager& gm, const MatchUiParents& parents,
 
   GameManager* g = &gm;
   Object& hud = layer(s, "MatchHud", nullptr, 11);
-  UiButton& pause = button(s, "PauseButton", &hud, {0.915f, 0.03f, 0.07f, 0.12f}, "II", kGold,
-                           [g] { g->pauseMenu(); }, 0.05f);
+  UiButton& pause = button(
+      s, "PauseButton", &hud, {0.915f, 0.03f, 0.07f, 0.12f}, "II", kGold, [g] { g->pauseMenu(); },
+      0.05f);
   pause.aspect = 1.0f;
 
   Object& popups = layer(s, "MatchPopups", nullptr, 20);
@@ -190,38 +192,45 @@ void buildMatchUi(Scene& s, GameManager& gm, const MatchUiParents& parents,
     text(s, "StartHeading", p.panel, {0.08f, 0.24f, 0.84f, 0.08f}, "YOUR GOAL", 0.03f, kGold);
     gm.instructions =
         &text(s, "ObjectiveText", p.panel, {0.08f, 0.32f, 0.84f, 0.25f}, "", 0.042f, kWhite);
-    button(s, "StartButton", p.panel, {0.17f, 0.66f, 0.66f, 0.2f}, "PLAY", kGreen,
-           [g] { g->startOk(); }, 0.062f);
+    button(
+        s, "StartButton", p.panel, {0.17f, 0.66f, 0.66f, 0.2f}, "PLAY", kGreen,
+        [g] { g->startOk(); }, 0.062f);
     gm.popups[GameManager::kStartPopup] = p.root;
   }
   {  // 1: paused
     Popup p = popup(s, "PausePopup", &popups, "PAUSED", kOrange);
     text(s, "PauseText", p.panel, kBody, "Take a breather.", 0.04f, kGrey);
-    button(s, "ResumeButton", p.panel, kPrimary, "RESUME", kGreen, [g] { g->resumeGame(); }, 0.058f);
+    button(
+        s, "ResumeButton", p.panel, kPrimary, "RESUME", kGreen, [g] { g->resumeGame(); }, 0.058f);
     button(s, "RestartButton", p.panel, kLeft, "RESTART", kGold, [g] { g->restart(); });
     button(s, "HomeButton", p.panel, kRight, "HOME", kGrey, [g] { g->Home(); });
     gm.popups[GameManager::kPausePopup] = p.root;
   }
   {  // 2: won
     Popup p = popup(s, "WonPopup", &popups, "LEVEL COMPLETE!", kGreen);
-    text(s, "WonStars", p.panel, {0.08f, 0.23f, 0.84f, 0.2f}, "\xe2\x98\x85 \xe2\x98\x85 \xe2\x98\x85",
-         0.1f, kGold);
+    text(s, "WonStars", p.panel, {0.08f, 0.23f, 0.84f, 0.2f},
+         "\xe2\x98\x85 \xe2\x98\x85 \xe2\x98\x85", 0.1f, kGold);
     text(s, "WonText", p.panel, {0.08f, 0.43f, 0.84f, 0.13f}, "Brilliant! On to the next one.",
          0.036f, kWhite);
-    button(s, "NextButton", p.panel, kPrimary, "NEXT \xe2\x86\x92", kGreen, [g] { g->nextlevel(); },
-           0.058f);
-    button(s, "RestartButton", p.panel, {0.08f, 0.81f, 0.27f, 0.135f}, "REPLAY", kGold,
-           [g] { g->restart(); }, 0.04f);
-    button(s, "HomeButton", p.panel, {0.365f, 0.81f, 0.27f, 0.135f}, "HOME", kGrey,
-           [g] { g->Home(); }, 0.04f);
-    button(s, "RateButton", p.panel, {0.65f, 0.81f, 0.27f, 0.135f}, "RATE \xe2\x98\x85", kPurple,
-           [g] { g->Rateus(); }, 0.04f);
+    button(
+        s, "NextButton", p.panel, kPrimary, "NEXT \xe2\x86\x92", kGreen, [g] { g->nextlevel(); },
+        0.058f);
+    button(
+        s, "RestartButton", p.panel, {0.08f, 0.81f, 0.27f, 0.135f}, "REPLAY", kGold,
+        [g] { g->restart(); }, 0.04f);
+    button(
+        s, "HomeButton", p.panel, {0.365f, 0.81f, 0.27f, 0.135f}, "HOME", kGrey, [g] { g->Home(); },
+        0.04f);
+    button(
+        s, "RateButton", p.panel, {0.65f, 0.81f, 0.27f, 0.135f}, "RATE \xe2\x98\x85", kPurple,
+        [g] { g->Rateus(); }, 0.04f);
     gm.popups[GameManager::kWonPopup] = p.root;
   }
   {  // 3: lost
     Popup p = popup(s, "LostPopup", &popups, "LEVEL FAILED", kRed);
     text(s, "LostText", p.panel, kBody, "So close! Give it another go.", 0.04f, kWhite);
-    button(s, "RestartButton", p.panel, kPrimary, "TRY AGAIN", kGold, [g] { g->restart(); }, 0.058f);
+    button(
+        s, "RestartButton", p.panel, kPrimary, "TRY AGAIN", kGold, [g] { g->restart(); }, 0.058f);
     button(s, "HomeButton", p.panel, {0.295f, 0.81f, 0.41f, 0.135f}, "HOME", kGrey,
            [g] { g->Home(); });
     gm.popups[GameManager::kLostPopup] = p.root;
@@ -230,8 +239,7 @@ void buildMatchUi(Scene& s, GameManager& gm, const MatchUiParents& parents,
     Popup p = popup(s, "SkipOffer", &popups, "SKIP THIS LEVEL?", kPurple);
     text(s, "SkipText", p.panel, kBody, "Watch a short video and the next level is yours.", 0.04f,
          kWhite);
-    button(s, "WatchButton", p.panel, kPrimary, "WATCH VIDEO", kGreen,
-           std::move(onWatch), 0.052f);
+    button(s, "WatchButton", p.panel, kPrimary, "WATCH VIDEO", kGreen, std::move(onWatch), 0.052f);
     button(s, "NoButton", p.panel, {0.295f, 0.81f, 0.41f, 0.135f}, "NO THANKS", kGrey,
            [g] { g->skiplevelno(); });
     gm.popups[GameManager::kSkipOffer] = p.root;
@@ -240,8 +248,9 @@ void buildMatchUi(Scene& s, GameManager& gm, const MatchUiParents& parents,
     Popup p = popup(s, "VideoNotAvailable", &popups, "NO VIDEO", kOrange, 0.6f);
     text(s, "VideoNotAvailableText", p.panel, {0.08f, 0.28f, 0.84f, 0.3f},
          "No video is available right now. Please try again later.", 0.04f, kWhite);
-    button(s, "OkButton", p.panel, {0.25f, 0.68f, 0.5f, 0.2f}, "OK", kGold,
-           [g] { g->Videonotavailableok(); }, 0.058f);
+    button(
+        s, "OkButton", p.panel, {0.25f, 0.68f, 0.5f, 0.2f}, "OK", kGold,
+        [g] { g->Videonotavailableok(); }, 0.058f);
     gm.popups[GameManager::kVideoNotAvailable] = p.root;
   }
 }

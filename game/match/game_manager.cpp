@@ -130,7 +130,8 @@ void GameManager::footballSetup(int level) {
   begoalkeeper = row->keeper;
   shootbyuser = row->userShoots;
   winval = row->winval;
-  ComputerShotDriver* driver = demoshootai ? demoshootai->getComponent<ComputerShotDriver>() : nullptr;
+  ComputerShotDriver* driver =
+      demoshootai ? demoshootai->getComponent<ComputerShotDriver>() : nullptr;
   if (row->noAutoShot && driver) driver->automaticShot = false;
   if (row->panelLevel >= 0 && goalkeeper)
     if (auto* panel = goalkeeper->getComponent<GoalkeeperPanel>())

@@ -32,7 +32,7 @@ class GameManager : public Component {
 
   GameManager();
 
-  AdsScript* AdsObj = nullptr;               // found in the loaded scenes at set-up
+  AdsScript* AdsObj = nullptr;           // found in the loaded scenes at set-up
   InterstitialSceneAd* fbads = nullptr;  // found in the loaded scenes at set-up
   std::vector<Object*> FootballGameObjs;
   std::vector<Object*> TennisGameObjs;

@@ -210,8 +210,7 @@ TEST_F(MainSceneTest, WonPopupButtonsAndTheOrbitView) {
   EXPECT_EQ(matchOutcome(rt.scenes()), MatchOutcome::Won);
   EXPECT_EQ(store.getInt("SavedQuest"), 20);
   ASSERT_TRUE(press("RateButton"));
-  EXPECT_EQ(System::lastOpened,
-            System::resolveURL("market://details?id=com.vorlenta.zandrivo"));
+  EXPECT_EQ(System::lastOpened, System::resolveURL("market://details?id=com.vorlenta.zandrivo"));
   ASSERT_TRUE(press("NextButton"));
   EXPECT_EQ(active(), "InAppPurchase");
   EXPECT_EQ(Time::timeScale, 1);
@@ -296,8 +295,8 @@ TEST_F(MainSceneTest, PopupButtonsAreLargeAndApart) {
         for (UiButton* o : buttons) {
           if (o == b) continue;
           const PixelRect s = o->screenRect();
-          const bool apart = r.x + r.w <= s.x || s.x + s.w <= r.x || r.y + r.h <= s.y ||
-                             s.y + s.h <= r.y;
+          const bool apart =
+              r.x + r.w <= s.x || s.x + s.w <= r.x || r.y + r.h <= s.y || s.y + s.h <= r.y;
           EXPECT_TRUE(apart) << o->object().name;
         }
       }

@@ -34,7 +34,9 @@ const Lines kVideoOrInterstitial = {"ad rewarded ready defaultZone no",
 TEST_F(MatchActions, SetUpShowsThenPlacesTheBanner) {
   openMatch(1, 0);
   Lines ads = adLines();
-  auto at = [&](const std::string& l) { return std::find(ads.begin(), ads.end(), l) - ads.begin(); };
+  auto at = [&](const std::string& l) {
+    return std::find(ads.begin(), ads.end(), l) - ads.begin();
+  };
   ASSERT_LT(at("ad banner show"), static_cast<long>(ads.size()));
   EXPECT_LT(at("ad banner show"), at("ad banner position top-center"));
   EXPECT_EQ(at("ad banner position top-center") + 1, at("ad banner position 0 0"));

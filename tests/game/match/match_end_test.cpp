@@ -91,7 +91,7 @@ TEST_F(MatchEnd, SkipOfferAtEverySecondLossAcrossMatches) {
     bool offer;  // skip offer shown (else the lost popup, on a loss)
     int failcountAfter;
   } rounds[] = {
-      {true, false, 1}, {true, true, 0},  {false, false, 0}, {true, false, 1},
+      {true, false, 1},  {true, true, 0}, {false, false, 0}, {true, false, 1},
       {false, false, 1}, {true, true, 0}, {true, false, 1},
   };
   int n = 0;

@@ -219,7 +219,8 @@ TEST_F(MatchLoop, TennisTargetWinsGuardsTheBallAndStartsAddOne) {
   const int wonLines = linesWith("won");
   EXPECT_GE(wonLines, 1);
   frames(2);
-  EXPECT_EQ(linesWith("won"), wonLines + 2) << "raised again every frame the count meets the target";
+  EXPECT_EQ(linesWith("won"), wonLines + 2)
+      << "raised again every frame the count meets the target";
   EXPECT_EQ(linesWith("Win Func 0"), 1);
   play(1.6);
   EXPECT_EQ(linesWith("add1"), 1);
