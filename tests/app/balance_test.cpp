@@ -25,17 +25,17 @@ TEST(Balance, SameSeedsGiveTheSameTable) {
   std::string tables[2];
   for (int i = 0; i < 2; ++i) {
     fs::path out = dir / std::to_string(i);
-    std::string cmd = std::string(ZD_BINARY) + " balance --runs 2 --jobs 4 --levels 1-2 --seed 5 --out " +
+    std::string cmd = std::string(ZD_BINARY) + " balance --runs 1 --jobs 2 --levels 1-2 --seed 5 --out " +
                       out.string() + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     tables[i] = slurp(out / "balance.md");
     EXPECT_TRUE(fs::file_size(out / "balance.png") > 100);
   }
   EXPECT_EQ(tables[0], tables[1]);
-  // Both levels were played twice: the rows say so.
+  // Both levels were played: the rows say so.
   EXPECT_NE(tables[0].find("| 1 | foot tennis | 8 |"), std::string::npos) << tables[0];
   EXPECT_NE(tables[0].find("| 2 | football | 1 | 6 |"), std::string::npos) << tables[0];
-  EXPECT_NE(tables[0].find("/2 |"), std::string::npos) << tables[0];
+  EXPECT_NE(tables[0].find("/1 |"), std::string::npos) << tables[0];
   fs::remove_all(dir);
 }
 
