@@ -101,9 +101,12 @@ void GameManager::start() {
 // A level without a catalogue row has no target to judge, so it is not played at all.
 void GameManager::refuse(int mode, int level) {
   refused_ = true;
-  debugLog("Level " + std::to_string(level) + " has no " +
-           (mode == progress::kModeTennis ? std::string("foot-tennis") : std::string("football")) +
-           " row: match refused");
+  if (mode == progress::kModeFootball || mode == progress::kModeTennis)
+    debugLog("Level " + std::to_string(level) + " has no " +
+             (mode == progress::kModeTennis ? "foot-tennis" : "football") + " row: match refused");
+  else
+    debugLog("Mode " + std::to_string(mode) +
+             " is neither football nor foot tennis: match refused");
   Time::timeScale = 1;
   Runtime::current()->scenes().loadScene("MainMenu");
 }

@@ -248,6 +248,7 @@ TEST_F(MatchSetup, LevelsWithoutARowAreRefused) {
       {1, 2, "Level 2 has no foot-tennis row: match refused"},
       {0, 4, "Level 4 has no football row: match refused"},
       {0, 32, "Level 32 has no football row: match refused"},
+      {2, 5, "Mode 2 is neither football nor foot tennis: match refused"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
