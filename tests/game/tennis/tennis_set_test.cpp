@@ -1,0 +1,187 @@
+// The foot-tennis set in the real match scene: what the match controller is given, and the
+// court geometry doing what the rules need of it (contacts reach the right tags).
+#include "content/tennis_set.h"
+
+#include "game/progress/player_data.h"
+#include "game/tennis/ball.h"
+#include "game/tennis/bot.h"
+#include "game/tennis/player.h"
+#include "platform/audio/audio.h"
+#include "platform/joystick/joystick.h"
+#include "platform/physics/physics.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/ui.h"
+#include "tennis_scene_fixture.h"
+
+namespace zd::test {
+namespace {
+
+class TennisSetTest : public TennisScene {
+ protected:
+  // Past the start popup, with the level tasks done.
+  void openAndStart(int level) {
+    openLevel(level);
+    ASSERT_TRUE(Ui::press("StartButton"));
+    seconds(2.2);
+    ballObj = find("TennisBall");
+    ASSERT_NE(ballObj, nullptr);
+    body = ballObj->getComponent<Rigidbody>();
+  }
+  void launch(const char* hitter, Vec3 from, Vec3 velocity) {
+    GameManager::Hitter = hitter;
+    ballObj->setPosition(from);
+    body->setVelocity(velocity);
+  }
+  // Frames until a point is booked (at most `maxSeconds`).
+  bool untilPoint(double maxSeconds) {
+    return rt.runUntil([this] { return gm->playerScore + gm->botScore > 0; },
+                       static_cast<int>(maxSeconds * 60), kDt);
+  }
+  Color colourOf(const char* name) {
+    return find(name)->getComponent<MeshRenderer>()->material->color;
+  }
+
+  Object* ballObj = nullptr;
+  Rigidbody* body = nullptr;
+};
+
+TEST_F(TennisSetTest, TheMatchControllerGetsTheWholeSet) {
+  openLevel(0);
+  ASSERT_EQ(gm->TennisGameObjs.size(), 1u);
+  EXPECT_TRUE(gm->TennisGameObjs[0]->activeSelf());
+  ASSERT_EQ(gm->Players.size(), 2u);
+  ASSERT_EQ(gm->Bots.size(), 2u);
+  EXPECT_TRUE(gm->Players[0]->activeSelf());
+  EXPECT_FALSE(gm->Players[1]->activeSelf());
+  EXPECT_TRUE(gm->Bots[0]->activeSelf());
+  EXPECT_FALSE(gm->Bots[1]->activeSelf());
+  EXPECT_EQ(gm->ball, find("TennisBall")->getComponent<Ball>());
+  ASSERT_NE(gm->joystick, nullptr);
+  EXPECT_NE(gm->joystick->getComponent<Joystick>(), nullptr);
+  EXPECT_EQ(gm->Players[0]->getComponent<Player>()->joystick,
+            gm->joystick->getComponent<Joystick>());
+
+  for (int side = 0; side < 2; ++side) {
+    const auto& records = side == 0 ? gm->playerData : gm->enemyData;
+    ASSERT_EQ(records.size(), 2u);
+    for (int type = 0; type < 2; ++type) {
+      const PlayerData* d = records[static_cast<std::size_t>(type)];
+      EXPECT_EQ(d->side, side);
+      EXPECT_EQ(d->type, type);
+      ASSERT_NE(d->material, nullptr);
+      EXPECT_GE(d->texture2Ds.size(), 3u) << "the ladder opens skins 1 and 2";
+      for (Texture* t : d->texture2Ds) EXPECT_GT(t->width, 0);
+    }
+    EXPECT_EQ(records, content::tennisRecords(side)) << "the selection screen's records";
+  }
+}
+
+TEST_F(TennisSetTest, TheSetStaysOffInFootball) {
+  store.setInt("Mode", 0);
+  store.setInt("levelKey", 2);
+  rt.scenes().loadScene("MainScene");
+  frames(2);
+  Object* set = find("TennisSet");
+  ASSERT_NE(set, nullptr);
+  EXPECT_FALSE(set->activeInHierarchy());
+}
+
+TEST_F(TennisSetTest, EveryTagOfTheRulesIsOnTheCourtHiddenAtFirst) {
+  openLevel(0);
+  Scene& s = *rt.scenes().activeScene();
+  EXPECT_FALSE(s.findAllWithTag("court").empty());
+  for (const char* tag : {"Wall", "PlayerWall", "OpponentWall", "oppside", "playerside"}) {
+    auto pieces = s.findAllWithTag(tag);
+    EXPECT_FALSE(pieces.empty()) << tag;
+    for (Object* o : pieces) {
+      EXPECT_FALSE(o->meshVisible) << o->name;
+      EXPECT_NE(o->getComponent<MeshRenderer>(), nullptr) << o->name;
+    }
+  }
+}
+
+TEST_F(TennisSetTest, EachSideStandsOnItsHalf) {
+  openLevel(0);
+  const float net = find("TennisNetPlayerSide")->position().z;
+  for (Object* p : gm->Players) EXPECT_LE(p->position().z, Player::kHalfCourtZ);
+  for (Object* b : gm->Bots) EXPECT_GT(b->position().z, net);
+  EXPECT_LT(net, find("TennisNetOppSide")->position().z) << "each face looks at its own side";
+}
+
+TEST_F(TennisSetTest, LevelRowsReachTheCharacters) {
+  const struct {
+    int level;
+    float botSpeed, stickSpeed, zoneWidth;
+  } rows[] = {{0, 1.5f, 6, 1.3f}, {12, 3.3f, 8, 1.0f}};
+  for (auto& r : rows) {
+    SCOPED_TRACE("level " + std::to_string(r.level));
+    openAndStart(r.level);
+    EXPECT_FLOAT_EQ(gm->Bots[0]->getComponent<Bot>()->speed, r.botSpeed);
+    Player* user = gm->Players[0]->getComponent<Player>();
+    EXPECT_FLOAT_EQ(user->joystick->horizontal.speed, r.stickSpeed);
+    EXPECT_FLOAT_EQ(user->hitZone()->size.x, r.zoneWidth);
+  }
+}
+
+TEST_F(TennisSetTest, TheServedBallWaitsOnTheUsersSide) {
+  openAndStart(0);
+  seconds(3);
+  EXPECT_NEAR(ballObj->position().x, 0, 0.3f);
+  EXPECT_LT(ballObj->position().z, Player::kHalfCourtZ);
+  EXPECT_GT(find("TennisBall")->getComponent<AudioSource>()->played.size(), 1u) << "bounces";
+  EXPECT_EQ(gm->playerScore + gm->botScore, 0);
+}
+
+TEST_F(TennisSetTest, WalkingIntoTheBallKicksItOverTheNet) {
+  openAndStart(0);
+  input.setAxes(0, 1);
+  seconds(1.5);
+  input.setAxes(0, 0);
+  EXPECT_EQ(linesWith("trigger"), 1);
+  EXPECT_EQ(GameManager::Hitter, "Player");
+  seconds(1);
+  EXPECT_GT(ballObj->position().z, find("TennisNetOppSide")->position().z);
+}
+
+// A ball past the user lights up the user's boundary red: the opponent's point.
+TEST_F(TennisSetTest, ABallPastTheUserIsTheOpponentsPoint) {
+  openAndStart(0);
+  launch("Bot", {5, 1.2f, -5}, {0, 1, -16});
+  ASSERT_TRUE(untilPoint(3));
+  EXPECT_EQ(gm->botScore, 1);
+  EXPECT_EQ(gm->playerScore, 0);
+  EXPECT_EQ(colourOf("TennisPlayerWall"), Color::red());
+  EXPECT_EQ(gm->sounds[0]->played.size(), 1u);
+  EXPECT_TRUE(find("TennisPlayerWall")->meshVisible);
+  seconds(1.1);
+  EXPECT_FALSE(find("TennisPlayerWall")->meshVisible);
+  EXPECT_NEAR(ballObj->position().z, -15.5f, 1.5f) << "back at the serve";
+}
+
+TEST_F(TennisSetTest, ABallPastTheOpponentIsTheUsersPoint) {
+  openAndStart(0);
+  launch("Player", {-6.5f, 1.2f, 0}, {-1.5f, 1, 16});  // wide, into the far side wall
+  ASSERT_TRUE(untilPoint(3));
+  EXPECT_EQ(gm->playerScore, 1);
+  EXPECT_EQ(colourOf("TennisOpponentWallLeft"), Color::green());
+}
+
+TEST_F(TennisSetTest, AKickIntoTheNetIsTheOtherSidesPoint) {
+  openAndStart(0);
+  launch("Player", {5, 0.5f, -8}, {0, 0, 14});
+  ASSERT_TRUE(untilPoint(2));
+  EXPECT_EQ(gm->botScore, 1);
+  EXPECT_EQ(linesWith("Touched the net"), 1);
+  EXPECT_TRUE(find("TennisNetPlayerSide")->meshVisible);
+}
+
+TEST_F(TennisSetTest, AHighBallOverEveryoneIsAWinnerForItsKicker) {
+  openAndStart(0);
+  launch("Bot", {-5, 7, -20}, {0, 1, -12});
+  ASSERT_TRUE(untilPoint(2));
+  EXPECT_EQ(gm->botScore, 1);
+  EXPECT_EQ(linesWith("Touched the wall"), 1);
+}
+
+}  // namespace
+}  // namespace zd::test
