@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/tennis/player.h"
-#include "platform/core/random.h"
+#include "pilot/pilot_random.h"
 #include "platform/core/screen.h"
 #include "platform/core/time.h"
 #include "platform/input/scripted_input.h"
@@ -55,11 +55,6 @@ void TennisPilot::act(ScriptedInput& input) {
   ++frames_;
   Runtime* rt = Runtime::current();
   if (!rt) return;
-  if (!seeded_) {
-    // Its own dice, seeded once from the game's, so a seed replays the whole match.
-    rng_.seed(static_cast<std::uint32_t>(Random::range(0, 1 << 30)));
-    seeded_ = true;
-  }
 
   if (Ui::findButton("StartButton")) {
     if (popupSeen_ < 0) popupSeen_ = frames_;
@@ -129,7 +124,8 @@ void TennisPilot::judgeFlight(Vec3 velocity) {
     // Faster balls are harder to judge.
     const float pace = flat.length() / 15.0f;
     std::normal_distribution<float> off(0, kMisjudge * pace * pace);
-    misjudge_ = off(rng_);
+    // The pilot's own dice: a replay runs without it and must see the game's numbers unchanged.
+    misjudge_ = off(PilotRandom::engine());
   }
   lastVelocity_ = velocity;
 }

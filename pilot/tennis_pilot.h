@@ -3,7 +3,6 @@
 // character to where the ball will come down on its half. It sees only the screen: object
 // positions through the main camera and the UI.
 #include <array>
-#include <random>
 
 #include "platform/core/math.h"
 
@@ -44,8 +43,6 @@ class TennisPilot {
   int seenNext_ = 0;
   Vec3 lastVelocity_;
   float misjudge_ = 0;  // how far off this flight's landing guess is, sideways
-  bool seeded_ = false;
-  std::mt19937 rng_;
   Vec3 goal_;
   bool dragging_ = false;
 };

@@ -2,6 +2,7 @@
 #include "pilot/tennis_pilot.h"
 
 #include "game/tennis/tennis_scene_fixture.h"
+#include "pilot/pilot_random.h"
 #include "platform/core/random.h"
 #include "platform/ui/ui.h"
 
@@ -32,6 +33,7 @@ class TennisPilotMatch : public TennisScene, public ::testing::WithParamInterfac
 // Level 0 (target 5, opponent at Easy) is won by a player who simply runs for every ball.
 TEST_P(TennisPilotMatch, WinsLevelZero) {
   Random::seed(static_cast<std::uint64_t>(GetParam()));
+  PilotRandom::seed(static_cast<std::uint64_t>(GetParam()));
   pilot.on = true;
   openLevel(0);
   EXPECT_EQ(playToEnd(300), MatchOutcome::Won);
