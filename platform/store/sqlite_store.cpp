@@ -207,7 +207,7 @@ bool moveAside(const std::string& path, std::string* target, std::string* error)
     *error = ec.message();
     return false;
   }
-  // A stale log left beside a new empty file would be replayed into it.
+  // The log belongs to the damaged file; SQLite would delete it beside the new empty one.
   for (const char* suffix : {"-wal", "-shm"}) {
     if (taken(path + suffix)) fs::rename(path + suffix, to + suffix, ec);
   }
@@ -285,9 +285,13 @@ int SqliteStore::onWalCommit(void* self, sqlite3* db, const char*, int pages) {
     // after a finished one: do one here, as SQLite would, so the log stays bounded.
     sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   } else if (pages >= kCheckpointPages) {
-    if (!store->checkpointer_)
-      store->checkpointer_ = std::make_unique<Checkpointer>(store->path_, store->vfs_);
-    store->checkpointer_->request();
+    try {
+      if (!store->checkpointer_)
+        store->checkpointer_ = std::make_unique<Checkpointer>(store->path_, store->vfs_);
+      store->checkpointer_->request();
+    } catch (...) {
+      // No thread to be had: the limit above still bounds the log. Nothing may unwind into SQLite.
+    }
   }
   return SQLITE_OK;
 }

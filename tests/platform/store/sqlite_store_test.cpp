@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <functional>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -46,6 +45,17 @@ std::string rawSql(const std::string& path, const std::string& sql) {
   }
   sqlite3_close(db);
   return out;
+}
+
+// progress.db.corrupt-YYYYMMDD-HHMMSS
+bool isStampedName(const std::string& name) {
+  const std::string prefix = "progress.db.corrupt-";
+  if (name.size() != prefix.size() + 15 || name.rfind(prefix, 0) != 0) return false;
+  for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+    const bool dash = i == prefix.size() + 8;
+    if (dash ? name[i] != '-' : (name[i] < '0' || name[i] > '9')) return false;
+  }
+  return true;
 }
 
 class SqliteStoreTest : public ::testing::Test {
@@ -250,8 +260,7 @@ TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     // The file, with the log and index SQLite may have made beside it while looking.
     const auto moved = test::namesStartingWith(here.path(), "progress.db.corrupt-");
     ASSERT_GE(moved.size(), 1u);
-    EXPECT_TRUE(std::regex_match(moved[0], std::regex(R"(progress\.db\.corrupt-\d{8}-\d{6})")))
-        << moved[0];
+    EXPECT_TRUE(isStampedName(moved[0])) << moved[0];
     for (std::size_t i = 1; i < moved.size(); ++i)
       EXPECT_TRUE(moved[i] == moved[0] + "-shm" || moved[i] == moved[0] + "-wal") << moved[i];
     const std::string target = here.file(moved[0]);
