@@ -373,10 +373,11 @@ Object& buildTennisSet(Scene& scene, GameManager* gm) {
   buildCourt(scene, &root);
 
   Object& camObj = scene.createObject("TennisCamera", &root);
-  camObj.setPosition({0, 7.2f, -31});
-  camObj.lookAt({0, 0, -2});
+  // Behind the user's boundary and high enough to see over it, looking down the court.
+  camObj.setPosition({0, 6.4f, -30});
+  camObj.lookAt({0, 0.4f, 0});
   auto* cam = camObj.addComponent<Camera>();
-  cam->fieldOfView = 52;
+  cam->fieldOfView = 44;
   cam->depth = 1;
   cam->background = Color::rgb(120, 180, 235);
 
