@@ -94,9 +94,12 @@ void UiTree::collect(std::vector<UiDrawItem>& out) {
   for (auto& scene : rt->scenes().openScenes())
     for (auto& o : scene->objects())
       if (!o->parent()) walk.visit(*o, nullptr, -1, 0, screen());
-  std::stable_sort(out.begin(), out.end(), [](const UiDrawItem& a, const UiDrawItem& b) {
+  // The walk order breaks ties, which keeps the stable order: std::stable_sort would take a
+  // heap buffer on every call, and the UI is walked several times a frame.
+  std::sort(out.begin(), out.end(), [](const UiDrawItem& a, const UiDrawItem& b) {
     if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
-    return a.layerSeq < b.layerSeq;
+    if (a.layerSeq != b.layerSeq) return a.layerSeq < b.layerSeq;
+    return a.seq < b.seq;
   });
 }
 
