@@ -138,21 +138,35 @@ void buildPitch(Scene& s, Object* root) {
   grill.tag = "grill";
   boxCollider(grill, {44, 1, 0.2f}, false, 0.3f);
 
+  // Tiers of a crowd: speckled bands, each row a step higher and further back.
   Texture& crowd = Assets::texture("FootballCrowd");
   if (crowd.width == 0)
-    procedural::checker(crowd, Color::rgb(200, 60, 60), Color::rgb(60, 70, 160), 48);
-  Material& stands = textured("FootballStands", crowd, Color(0.85f, 0.85f, 0.9f));
-  for (int i = 0; i < 3; ++i) {
-    float z = 11 + i * 3.0f;
-    float y = 1.2f + i * 2.2f;
-    mesh(s, root, "Stand" + std::to_string(i), MeshKind::Box, {0, y, z}, {60, 2.4f, 3},
+    procedural::grass(crowd, Color::rgb(150, 160, 185), Color::rgb(92, 100, 128), 2, 256, 5);
+  Material& stands = textured("FootballStands", crowd);
+  for (int i = 0; i < 5; ++i) {
+    float z = 10 + i * 1.6f;
+    float y = 0.6f + i * 1.1f;
+    mesh(s, root, "Stand" + std::to_string(i), MeshKind::Box, {0, y, z}, {70, 1.2f, 1.6f},
          &stands)
         .getComponent<MeshRenderer>()
-        ->uvScale = {8, 1};
+        ->uvScale = {14, 1};
   }
-  Material& side = material("FootballSideStands", Color::rgb(70, 80, 110));
-  for (float x : {-38.0f, 38.0f})
-    mesh(s, root, "SideStand", MeshKind::Box, {x, 3, -15}, {6, 6, 70}, &side);
+  for (int i = 0; i < 5; ++i) {
+    float z = -58 - i * 1.6f;
+    mesh(s, root, "FarStand" + std::to_string(i), MeshKind::Box, {0, 0.6f + i * 1.1f, z},
+         {70, 1.2f, 1.6f}, &stands)
+        .getComponent<MeshRenderer>()
+        ->uvScale = {14, 1};
+  }
+  mesh(s, root, "FarBoards", MeshKind::Box, {0, 0.5f, -55}, {44, 1, 0.2f},
+       &textured("FootballBoards", boards))
+      .getComponent<MeshRenderer>()
+      ->uvScale = {4, 1};
+  Material& roof = material("FootballStandRoof", Color::rgb(60, 64, 78));
+  mesh(s, root, "StandRoof", MeshKind::Box, {0, 6.6f, 15}, {72, 0.4f, 9}, &roof);
+  Material& side = material("FootballSideStands", Color::rgb(84, 92, 118));
+  for (float x : {-40.0f, 40.0f})
+    mesh(s, root, "SideStand", MeshKind::Box, {x, 2.5f, -15}, {6, 5, 70}, &side);
 }
 
 // ------------------------------------------------------------------ the goal
@@ -194,7 +208,7 @@ GoalParts buildGoal(Scene& s, Object* root) {
 
   // The net: see-through meshes with solid "Net" faces behind them.
   Texture& netTex = Assets::texture("FootballNet");
-  if (netTex.width == 0) procedural::net(netTex, Color::rgb(240, 240, 240), 20, 0.1f);
+  if (netTex.width == 0) procedural::net(netTex, Color(0.95f, 0.95f, 0.95f, 0.7f), 10, 0.08f);
   Material& netMat = textured("FootballNet", netTex, Color::white(), true);
   auto net = [&](const std::string& name, Vec3 pos, Vec3 size, Vec2 uv) -> Object& {
     Object& o = mesh(s, &goal, name, MeshKind::Box, pos, size, &netMat);
@@ -205,13 +219,13 @@ GoalParts buildGoal(Scene& s, Object* root) {
   };
   const float w = 2 * kGoalHalfWidth;
   Object& back = net("GoalNetBack", {0, kBarHeight * 0.5f, kNetDepth + 0.05f},
-                     {w + 0.2f, kBarHeight, 0.1f}, {9, 3});
+                     {w + 0.2f, kBarHeight, 0.1f}, {6, 2});
   Object& top = net("GoalNetTop", {0, kBarHeight + 0.05f, kNetDepth * 0.5f + 0.05f},
-                    {w + 0.2f, 0.1f, kNetDepth + 0.1f}, {9, 3});
+                    {w + 0.2f, 0.1f, kNetDepth + 0.1f}, {6, 2});
   Object& sideL = net("GoalNetLeft", {-kGoalHalfWidth - 0.1f, kBarHeight * 0.5f, kNetDepth * 0.5f},
-                      {0.1f, kBarHeight, kNetDepth}, {3, 3});
+                      {0.1f, kBarHeight, kNetDepth}, {2, 2});
   Object& sideR = net("GoalNetRight", {kGoalHalfWidth + 0.1f, kBarHeight * 0.5f, kNetDepth * 0.5f},
-                      {0.1f, kBarHeight, kNetDepth}, {3, 3});
+                      {0.1f, kBarHeight, kNetDepth}, {2, 2});
   g.shown = {&left, &right, &bar, &back, &top, &sideL, &sideR};
 
   // Markers for the goal detection: inner faces of the posts, underside of the bar.
@@ -333,15 +347,16 @@ Object& buildFootballSet(Scene& scene, GameManager* gm) {
   // Camera and its two views.
   Object& camObj = scene.createObject("FootballCamera", &root);
   auto* cam = camObj.addComponent<Camera>();
-  cam->fieldOfView = 40;
+  cam->fieldOfView = 32;
   cam->depth = 1;
   cam->background = Color::rgb(118, 176, 232);
   Object& front = scene.createObject("FrontView", &root);
-  front.setPosition({0, 1.75f, -29.2f});
-  front.lookAt({0, 1.1f, 0});
+  front.setPosition({0, 3.0f, -31.5f});
+  front.lookAt({0, 0.4f, -11});
   Object& back = scene.createObject("BackView", &root);
-  back.setPosition({0, 2.9f, 6.2f});
-  back.lookAt({0, 0.6f, -14});
+  // From inside the goal, over the keeper's shoulders.
+  back.setPosition({0, 2.1f, 1.8f});
+  back.lookAt({0, 0.7f, -14});
 
   // The shot frame at the origin and the ball in it.
   Object& frame = scene.createObject("ShotFrame", &root);
@@ -441,6 +456,8 @@ Object& buildFootballSet(Scene& scene, GameManager* gm) {
   cameras->mainCamera = cam;
   cameras->frontView = &front;
   cameras->backView = &back;
+  cameras->frontFieldOfView = 32;
+  cameras->backFieldOfView = 52;
   cameras->ball = rb;
   camObj.setPosition(front.position());
   camObj.setRotation(front.rotation());

@@ -1,7 +1,7 @@
 #include "game/football/shoot.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
@@ -18,11 +18,11 @@ namespace zd {
 
 namespace {
 
-// Shortest text that reads back as the same float ("1920", "0.0085", "-24").
+// A float with the seven digits it holds ("1920", "0.0085", "-24").
 std::string num(float v) {
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
+  return buf;
 }
 
 // Directions between the shot frame and the world (rotation only, no scale).

@@ -48,6 +48,8 @@ void CameraManager::reset() {
 void CameraManager::snap() {
   Object* p = pose();
   if (!mainCamera || !p) return;
+  float fov = view_ == View::Front ? frontFieldOfView : backFieldOfView;
+  if (fov > 0) mainCamera->fieldOfView = fov;
   mainCamera->object().setPosition(p->position());
   mainCamera->object().setRotation(p->rotation());
 }

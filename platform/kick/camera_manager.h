@@ -18,6 +18,8 @@ class CameraManager : public Component {
   Camera* mainCamera = nullptr;
   Object* frontView = nullptr;  // poses: position and rotation the camera takes
   Object* backView = nullptr;
+  float frontFieldOfView = 0;  // degrees each view asks of the camera; 0 leaves it alone
+  float backFieldOfView = 0;
   Rigidbody* ball = nullptr;
   float follow = 0.35f;      // share of the ball's travel the front view follows
   float followLimit = 7.0f;  // the front view moves at most this far towards the goal

@@ -47,7 +47,11 @@ void ComputerShotDriver::onNewTurn() {
 }
 
 Task ComputerShotDriver::shootLater(unsigned generation) {
-  co_await wait(delay);
+  float lead = std::clamp(runUp, 0.0f, delay);
+  co_await wait(delay - lead);
+  if (generation != generation_) co_return;
+  if (kicker && lead > 0) kicker->play("run");
+  co_await wait(lead);
   if (generation != generation_) co_return;
   pending_ = false;
   ComputerShooterControl* s = shooter ? shooter : ComputerShooterControl::shared;

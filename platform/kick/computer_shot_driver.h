@@ -22,6 +22,7 @@ class ComputerShotDriver : public Component {
   bool forcedComputerShot = false;  // shoot at every turn even when not automatic
   float delay = 2.0f;               // seconds from the new turn to the shot
   float kickHold = 2.0f;            // seconds the kicker's "go" stays on
+  float runUp = 0.45f;              // the kicker runs in for this long before the shot
   // Levels the user shoots in: no automatic shot there. The store key holds the level.
   std::vector<int> shootingLevels;
   std::string levelKey = "levelKey";
@@ -29,7 +30,7 @@ class ComputerShotDriver : public Component {
   ComputerShooterControl* shooter = nullptr;
   KeeperControl* keeperControl = nullptr;
   CameraSwitch* cameraSwitch = nullptr;
-  Animator* kicker = nullptr;  // bool "go" plays the kick
+  Animator* kicker = nullptr;  // bool "go" plays the kick; state "run" is the run-up
 
   bool shotPending() const { return pending_; }
   void cancelShot();
