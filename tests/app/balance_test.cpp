@@ -7,17 +7,13 @@
 #include <sstream>
 
 #include "app/balance.h"
+#include "support/process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using zd::test::slurp;
 
 TEST(Balance, SameSeedsGiveTheSameTable) {
   fs::path dir = fs::temp_directory_path() / ("zd_balance_" + std::to_string(::getpid()));

@@ -9,28 +9,16 @@
 #include <string>
 
 #include "platform/input/replay.h"
+#include "support/process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using zd::test::slurp;
 
-struct Run {
-  int status;
-  std::string err;
-};
-
-Run zandrivo(const std::string& args, const fs::path& dir) {
-  fs::path err = dir / "stderr.txt";
-  std::string cmd = std::string(ZD_BINARY) + " " + args + " 2>" + err.string() + " >/dev/null";
-  int rc = std::system(cmd.c_str());
-  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(err)};
+zd::test::RunResult zandrivo(const std::string& args, const fs::path& dir) {
+  return zd::test::runZandrivo(args, dir);
 }
 
 class ReplayRun : public ::testing::Test {
