@@ -291,6 +291,7 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[i], "--msaa") == 0 && i + 1 < argc) {
       zd::RenderSettings::msaaSamples = std::atoi(argv[++i]);
+      zd::RenderSettings::msaaOnSoftware = true;
       continue;
     }
     args.push_back(argv[i]);

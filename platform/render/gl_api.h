@@ -69,6 +69,8 @@ namespace zd::gl {
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray) \
   X(PFNGLDRAWELEMENTSPROC, glDrawElements) \
   X(PFNGLDRAWARRAYSPROC, glDrawArrays) \
+  X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced) \
+  X(PFNGLVERTEXATTRIBDIVISORPROC, glVertexAttribDivisor) \
   X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers) \
   X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer) \
   X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers) \

@@ -21,22 +21,26 @@ using namespace gl;
 
 namespace {
 
+// Meshes are drawn in instanced batches: the model matrix, the texture transform and a tint
+// come with each instance, so a crowd of one material is a single draw.
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 3) in mat4 iModel;  // takes locations 3 to 6
+layout(location = 7) in vec4 iUv;     // xy scale, zw offset
+layout(location = 8) in vec4 iTint;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-uniform vec4 uUvScale;  // xy scale, zw offset
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vWorld;
+out vec4 vTint;
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
+  vec4 w = iModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = uNormalMat * aNormal;
-  vUv = aUv * uUvScale.xy + uUvScale.zw;
+  vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+  vUv = aUv * iUv.xy + iUv.zw;
+  vTint = iTint;
   gl_Position = uViewProj * w;
 }
 )";
@@ -47,6 +51,7 @@ const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
+in vec4 vTint;
 uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform int uUnlit;
@@ -61,7 +66,7 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 out vec4 oColor;
 void main() {
-  vec4 c = uColor * texture(uTex, vUv);
+  vec4 c = uColor * vTint * texture(uTex, vUv);
 #if CUTOUT
   if (c.a < uAlphaCut) discard;
 #endif
@@ -113,16 +118,31 @@ struct RibbonVertex {
   float r, g, b, a;
 };
 
-struct Item {
-  MeshDraw draw;
-  float depth = 0;  // squared distance to the camera: solids go front to back, blends back to front
-  int lod = 0;      // 1: the coarse mesh, for shapes a few pixels across
+struct Instance {
+  float model[16];
+  float uv[4];
+  float tint[4];
 };
 
-struct Blob {
-  Vec3 centre;
-  float radius;
-  float alpha;
+// One mesh to draw this frame.
+struct Item {
+  const GpuMesh* mesh = nullptr;
+  const Material* material = nullptr;
+  Mat4 model;
+  Vec2 uvScale{1, 1}, uvOffset;
+  Color tint = Color::white();
+  float depth = 0;  // squared distance to the camera
+  GLuint tex = 0;
+  bool cutout = false, mirrored = false, twoSided = false;
+  bool sameBatch(const Item& o) const {
+    return mesh == o.mesh && material == o.material && tex == o.tex && cutout == o.cutout &&
+           mirrored == o.mirrored && twoSided == o.twoSided;
+  }
+};
+
+struct Batch {
+  std::size_t first = 0, count = 0;
+  float nearest = 0;
 };
 
 GLuint compileShader(GLenum type, const char* src, std::string* error) {
@@ -167,6 +187,8 @@ GLuint linkProgram(const char* vs, const char* fs, std::string* error) {
   return p;
 }
 
+const void* offsetPtr(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
 GpuMesh upload(const MeshData& m) {
   GpuMesh g;
   glGenVertexArrays(1, &g.vao);
@@ -182,14 +204,16 @@ GpuMesh upload(const MeshData& m) {
                GL_STATIC_DRAW);
   const GLsizei stride = sizeof(MeshVertex);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(MeshVertex, pos)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, offsetPtr(offsetof(MeshVertex, pos)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, offsetPtr(offsetof(MeshVertex, normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, offsetPtr(offsetof(MeshVertex, uv)));
+  // The instance attributes; their buffer and offsets are set per batch.
+  for (GLuint loc = 3; loc <= 8; ++loc) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribDivisor(loc, 1);
+  }
   glBindVertexArray(0);
   g.count = static_cast<GLsizei>(m.indices.size());
   return g;
@@ -204,23 +228,7 @@ void destroyMesh(GpuMesh& g) {
 
 Vec3 column(const Mat4& m, int c) { return {m.at(0, c), m.at(1, c), m.at(2, c)}; }
 
-// Inverse transpose of the upper 3x3, column-major, for normals under non-uniform scale.
-// Returns the determinant so mirrored objects can flip their winding.
-float normalMatrix(const Mat4& m, float out[9]) {
-  float a = m.at(0, 0), b = m.at(0, 1), c = m.at(0, 2);
-  float d = m.at(1, 0), e = m.at(1, 1), f = m.at(1, 2);
-  float g = m.at(2, 0), h = m.at(2, 1), i = m.at(2, 2);
-  float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
-  float D = -(b * i - c * h), E = a * i - c * g, F = -(a * h - b * g);
-  float G = b * f - c * e, H = -(a * f - c * d), I = a * e - b * d;
-  float det = a * A + b * B + c * C;
-  float s = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
-  // inverse = adj / det with adj = cofactor^T; its transpose is the cofactor matrix / det.
-  out[0] = A * s; out[1] = B * s; out[2] = C * s;  // column 0 = row 0 of cofactors
-  out[3] = D * s; out[4] = E * s; out[5] = F * s;
-  out[6] = G * s; out[7] = H * s; out[8] = I * s;
-  return det;
-}
+float det3(const Mat4& m) { return dot(column(m, 0), cross(column(m, 1), column(m, 2))); }
 
 bool isBlended(const Material* m) { return m && (m->transparent || m->color.a < 0.999f); }
 
@@ -231,34 +239,50 @@ std::uint32_t nextContextId() {
 
 }  // namespace
 
+bool softwareRasterizer() {
+  const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!r) return false;
+  std::string name = r;
+  for (const char* soft : {"llvmpipe", "softpipe", "SWR", "Software"})
+    if (name.find(soft) != std::string::npos) return true;
+  return false;
+}
+
 struct GlRenderer::Impl {
   std::uint32_t contextId = nextContextId();
   struct Program {
     GLuint id = 0;
-    GLint model, viewProj, normalMat, uvScale, tex, color, unlit, alphaCut, lightDir, lightColor,
-        ambient, skyAmb, groundAmb, camPos, fogColor, fogDensity;
+    GLint viewProj, tex, color, unlit, alphaCut, lightDir, lightColor, ambient, skyAmb, groundAmb,
+        camPos, fogColor, fogDensity;
   };
   Program solidProg, cutoutProg;
   const Program* bound = nullptr;
   GLuint ribbon = 0;
   GLint ribbonViewProj = -1;
   std::array<std::array<GpuMesh, 2>, 6> meshes{};  // by kind, then detail
-  std::unordered_map<int, GpuMesh> capsules;  // by height/diameter in tenths and detail
+  std::unordered_map<int, GpuMesh> capsules;        // by height/diameter in tenths and detail
   GLuint white = 0, blob = 0;
   GLuint ribbonVao = 0, ribbonVbo = 0;
   std::size_t ribbonCapacity = 0;
+  GLuint instanceVbo = 0;
+  std::size_t instanceCapacity = 0;
   float maxAniso = 0;
+  float pixelsPerUnit = 1;
+  Vec3 camPos;
   DrawStats stats;
+  Material blobMaterial;
 
   // Reused every frame.
-  std::vector<Item> solid, blended;
+  std::vector<Item> solid, blended, blobs;
+  std::vector<Batch> batches;
+  std::vector<Instance> instances;
   std::vector<MeshDraw> scratch;
-  std::vector<Blob> blobs;
   std::vector<Trail*> trails;
   std::vector<RibbonVertex> ribbonVerts;
 
   GLuint boundTex = 0;
   bool frontCw = true;
+  bool culling = true;
 
   ~Impl() {
     for (auto& kind : meshes)
@@ -271,6 +295,7 @@ struct GlRenderer::Impl {
     if (blob) glDeleteTextures(1, &blob);
     if (ribbonVao) glDeleteVertexArrays(1, &ribbonVao);
     if (ribbonVbo) glDeleteBuffers(1, &ribbonVbo);
+    if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
   }
 
   GLuint makeTexture(int w, int h, const std::uint8_t* rgba, bool mipmaps) {
@@ -288,7 +313,7 @@ struct GlRenderer::Impl {
   }
 
   // Uploads on first use and after the pixels changed; a texture of a closed window's
-  // context is uploaded again into this one.
+  // context is uploaded again into this one. Broken textures draw white.
   GLuint textureFor(Texture* t) {
     if (!t || t->width <= 0 || t->height <= 0 ||
         t->rgba.size() != static_cast<std::size_t>(t->width) * t->height * 4)
@@ -329,10 +354,16 @@ struct GlRenderer::Impl {
     boundTex = t;
   }
 
-  const GpuMesh& meshFor(const MeshDraw& d, int lod) {
-    if (d.mesh != MeshKind::Capsule) return meshes[static_cast<int>(d.mesh)][lod];
-    float height = column(d.model, 1).length();
-    float diameter = std::max(column(d.model, 0).length(), column(d.model, 2).length());
+  void use(const Program& p) {
+    if (bound == &p) return;
+    glUseProgram(p.id);
+    bound = &p;
+  }
+
+  const GpuMesh* meshFor(MeshKind kind, const Mat4& model, int lod) {
+    if (kind != MeshKind::Capsule) return &meshes[static_cast<int>(kind)][lod];
+    float height = column(model, 1).length();
+    float diameter = std::max(column(model, 0).length(), column(model, 2).length());
     float ratio = diameter > 1e-6f ? height / diameter : 1.0f;
     int tenths = std::clamp(static_cast<int>(std::lround(ratio * 10)), 10, 200);
     int key = tenths * 2 + lod;
@@ -341,51 +372,53 @@ struct GlRenderer::Impl {
       MeshData m = lod ? makeCapsule(tenths / 10.0f, 10, 3) : makeCapsule(tenths / 10.0f);
       it = capsules.emplace(key, upload(m)).first;
     }
-    return it->second;
+    return &it->second;
   }
 
-  void use(const Program& p) {
-    if (bound == &p) return;
-    glUseProgram(p.id);
-    bound = &p;
-  }
-
-  void drawItem(const MeshDraw& d, int lod, bool blendedPass) {
-    const Material* m = d.material;
-    Color c = m ? m->color : Color::white();
-    GLuint tex = textureFor(m ? m->mainTexture : nullptr);
-    bool cutout = blendedPass || (tex != white && m->mainTexture->glCutout);
-    use(cutout ? cutoutProg : solidProg);
-    const Program& u = *bound;
-    glUniformMatrix4fv(u.model, 1, GL_FALSE, d.model.m);
-    float nm[9];
-    float det = normalMatrix(d.model, nm);
-    glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, nm);
-    bool cw = det >= 0;  // a mirrored object turns its triangles over
-    if (cw != frontCw) {
-      glFrontFace(cw ? GL_CW : GL_CCW);
-      frontCw = cw;
+  void place(const MeshDraw& d) {
+    Item it;
+    it.material = d.material;
+    it.model = d.model;
+    it.uvScale = d.uvScale;
+    it.uvOffset = d.uvOffset;
+    it.depth = (d.model.transformPoint({0, 0, 0}) - camPos).sqrLength();
+    int lod = 0;
+    if (d.mesh == MeshKind::Sphere || d.mesh == MeshKind::Capsule || d.mesh == MeshKind::Cylinder) {
+      float size = std::max({column(d.model, 0).sqrLength(), column(d.model, 1).sqrLength(),
+                             column(d.model, 2).sqrLength()});
+      // Under about 40 pixels across, the coarse mesh looks the same.
+      if (size * pixelsPerUnit * pixelsPerUnit < 40.0f * 40.0f * it.depth) lod = 1;
     }
-    glUniform4f(u.color, c.r, c.g, c.b, c.a);
-    glUniform4f(u.uvScale, d.uvScale.x, d.uvScale.y, d.uvOffset.x, d.uvOffset.y);
-    glUniform1i(u.unlit, m && m->unlit ? 1 : 0);
-    glUniform1f(u.alphaCut, blendedPass ? 0.004f : 0.5f);
-    bindTexture(tex);
-    bool twoSided = d.mesh == MeshKind::Plane || d.mesh == MeshKind::Quad;
-    if (twoSided) glDisable(GL_CULL_FACE);
-    const GpuMesh& g = meshFor(d, lod);
-    glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
-    if (twoSided) glEnable(GL_CULL_FACE);
-    ++stats.drawCalls;
-    stats.triangles += g.count / 3;
+    it.mesh = meshFor(d.mesh, d.model, lod);
+    it.tex = textureFor(d.material ? d.material->mainTexture : nullptr);
+    it.twoSided = d.mesh == MeshKind::Plane || d.mesh == MeshKind::Quad;
+    it.mirrored = det3(d.model) < 0;
+    bool blend = isBlended(d.material);
+    it.cutout = blend || (it.tex != white && d.material->mainTexture->glCutout);
+    (blend ? blended : solid).push_back(it);
   }
 
-  // pixelsPerUnit: screen pixels covered by one metre at one metre away.
-  void collect(const SceneManager& scenes, Vec3 camPos, float pixelsPerUnit);
   void addShadow(const Mat4& model);
-  void buildRibbons(Vec3 camPos);
+  void addBlob(Vec3 centre, float radius, float alpha);
+  void collect(const SceneManager& scenes);
+  void batchSolids();
+  void writeInstance(const Item& it);
+  void drawBatch(const Item& first, std::size_t instanceIndex, std::size_t count,
+                 bool blendedPass);
+  void buildRibbons();
 };
+
+void GlRenderer::Impl::addBlob(Vec3 centre, float radius, float alpha) {
+  Item it;
+  it.mesh = &meshes[static_cast<int>(MeshKind::Plane)][0];
+  it.material = &blobMaterial;
+  it.tex = blob;
+  it.model = Mat4::trs({centre.x, RenderSettings::shadowGroundY + 0.01f, centre.z},
+                       Quat::identity(), {radius * 2.6f, 1, radius * 2.6f});
+  it.tint = Color(1, 1, 1, alpha);
+  it.twoSided = true;
+  blobs.push_back(it);
+}
 
 void GlRenderer::Impl::addShadow(const Mat4& model) {
   Vec3 centre = model.transformPoint({0, 0, 0});
@@ -397,29 +430,15 @@ void GlRenderer::Impl::addShadow(const Mat4& model) {
   float above = centre.y - halfY - RenderSettings::shadowGroundY;
   if (above < -0.5f) return;  // under the ground: nothing to fall on
   float radius = std::max(halfX, halfZ) * (1 + 0.12f * std::max(above, 0.0f));
-  float alpha = RenderSettings::shadowStrength * std::clamp(1 - above / 5.0f, 0.25f, 1.0f);
-  blobs.push_back({centre, radius, alpha});
+  addBlob(centre, radius,
+          RenderSettings::shadowStrength * std::clamp(1 - above / 5.0f, 0.25f, 1.0f));
 }
 
-void GlRenderer::Impl::collect(const SceneManager& scenes, Vec3 camPos, float pixelsPerUnit) {
+void GlRenderer::Impl::collect(const SceneManager& scenes) {
   solid.clear();
   blended.clear();
   blobs.clear();
   trails.clear();
-  auto place = [&](const MeshDraw& d) {
-    Item it{d, (d.model.transformPoint({0, 0, 0}) - camPos).sqrLength(), 0};
-    if (d.mesh == MeshKind::Sphere || d.mesh == MeshKind::Capsule || d.mesh == MeshKind::Cylinder) {
-      float size = std::max({column(d.model, 0).sqrLength(), column(d.model, 1).sqrLength(),
-                             column(d.model, 2).sqrLength()});
-      // Under about 40 pixels across, the coarse mesh looks the same.
-      if (size * pixelsPerUnit * pixelsPerUnit < 40.0f * 40.0f * it.depth) it.lod = 1;
-    }
-    if (isBlended(d.material)) {
-      blended.push_back(it);
-    } else {
-      solid.push_back(it);
-    }
-  };
   for (const auto& scene : scenes.openScenes()) {
     for (const auto& obj : scene->objects()) {
       Object* o = obj.get();
@@ -449,8 +468,8 @@ void GlRenderer::Impl::collect(const SceneManager& scenes, Vec3 camPos, float pi
           float radius = 0;
           if (src->shadowBlob(centre, radius)) {
             float above = std::max(0.0f, centre.y - RenderSettings::shadowGroundY);
-            float alpha = RenderSettings::shadowStrength * std::clamp(1 - above / 5.0f, 0.25f, 1.0f);
-            blobs.push_back({centre, radius, alpha});
+            addBlob(centre, radius,
+                    RenderSettings::shadowStrength * std::clamp(1 - above / 5.0f, 0.25f, 1.0f));
           }
         } else if (auto* tr = dynamic_cast<Trail*>(c)) {
           if (tr->time > 0 && tr->points.size() >= 2) trails.push_back(tr);
@@ -460,12 +479,86 @@ void GlRenderer::Impl::collect(const SceneManager& scenes, Vec3 camPos, float pi
   }
   std::sort(blended.begin(), blended.end(),
             [](const Item& a, const Item& b) { return a.depth > b.depth; });
-  // Near solids first, so the depth test spares the shading of what they hide.
-  std::sort(solid.begin(), solid.end(),
-            [](const Item& a, const Item& b) { return a.depth < b.depth; });
 }
 
-void GlRenderer::Impl::buildRibbons(Vec3 camPos) {
+// Solids of one mesh and material go in one batch, near ones first inside it; batches go
+// nearest first, so the depth test still spares most of the shading of what is hidden.
+void GlRenderer::Impl::batchSolids() {
+  std::sort(solid.begin(), solid.end(), [](const Item& a, const Item& b) {
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.material != b.material) return a.material < b.material;
+    if (a.tex != b.tex) return a.tex < b.tex;
+    if (a.cutout != b.cutout) return a.cutout < b.cutout;
+    if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+    if (a.twoSided != b.twoSided) return a.twoSided < b.twoSided;
+    return a.depth < b.depth;
+  });
+  batches.clear();
+  for (std::size_t i = 0; i < solid.size(); ++i) {
+    if (batches.empty() || !solid[i].sameBatch(solid[batches.back().first])) {
+      batches.push_back({i, 0, solid[i].depth});
+    }
+    ++batches.back().count;
+  }
+  std::sort(batches.begin(), batches.end(),
+            [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+}
+
+void GlRenderer::Impl::writeInstance(const Item& it) {
+  Instance in;
+  std::copy(std::begin(it.model.m), std::end(it.model.m), in.model);
+  in.uv[0] = it.uvScale.x;
+  in.uv[1] = it.uvScale.y;
+  in.uv[2] = it.uvOffset.x;
+  in.uv[3] = it.uvOffset.y;
+  in.tint[0] = it.tint.r;
+  in.tint[1] = it.tint.g;
+  in.tint[2] = it.tint.b;
+  in.tint[3] = it.tint.a;
+  instances.push_back(in);
+}
+
+void GlRenderer::Impl::drawBatch(const Item& first, std::size_t instanceIndex, std::size_t count,
+                                 bool blendedPass) {
+  const Material* m = first.material;
+  use(first.cutout ? cutoutProg : solidProg);
+  const Program& p = *bound;
+  Color c = m ? m->color : Color::white();
+  glUniform4f(p.color, c.r, c.g, c.b, c.a);
+  glUniform1i(p.unlit, m && m->unlit ? 1 : 0);
+  glUniform1f(p.alphaCut, blendedPass ? 0.004f : 0.5f);
+  bindTexture(first.tex);
+  bool cw = !first.mirrored;  // a mirrored object turns its triangles over
+  if (cw != frontCw) {
+    glFrontFace(cw ? GL_CW : GL_CCW);
+    frontCw = cw;
+  }
+  bool cull = !first.twoSided;
+  if (cull != culling) {
+    if (cull) {
+      glEnable(GL_CULL_FACE);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+    culling = cull;
+  }
+  glBindVertexArray(first.mesh->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  const std::size_t base = instanceIndex * sizeof(Instance);
+  const GLsizei stride = sizeof(Instance);
+  for (GLuint col = 0; col < 4; ++col)
+    glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, stride,
+                          offsetPtr(base + offsetof(Instance, model) + col * 4 * sizeof(float)));
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, offsetPtr(base + offsetof(Instance, uv)));
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                        offsetPtr(base + offsetof(Instance, tint)));
+  glDrawElementsInstanced(GL_TRIANGLES, first.mesh->count, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(count));
+  ++stats.drawCalls;
+  stats.triangles += static_cast<int>(first.mesh->count / 3 * count);
+}
+
+void GlRenderer::Impl::buildRibbons() {
   ribbonVerts.clear();
   const double now = Time::time;
   for (Trail* tr : trails) {
@@ -477,7 +570,9 @@ void GlRenderer::Impl::buildRibbons(Vec3 camPos) {
       Vec3 p = pts[i].pos;
       Vec3 tangent = pts[std::min(i + 1, n - 1)].pos - pts[i > 0 ? i - 1 : 0].pos;
       float fade = std::clamp(1.0f - static_cast<float>(now - pts[i].t) / tr->time, 0.0f, 1.0f);
-      Vec3 side = cross(tangent, camPos - p).normalized() * (0.5f * tr->width * (0.3f + 0.7f * fade));
+      // Facing the camera, thinning and fading towards the tail.
+      Vec3 side =
+          cross(tangent, camPos - p).normalized() * (0.5f * tr->width * (0.3f + 0.7f * fade));
       Vec3 l = p - side, r = p + side;
       float a = tr->color.a * fade;
       if (i > 0) {
@@ -503,14 +598,12 @@ bool GlRenderer::init(std::string* error) {
   Impl& s = *impl_;
   for (int cut = 0; cut < 2; ++cut) {
     Impl::Program& p = cut ? s.cutoutProg : s.solidProg;
-    std::string fs = std::string("#version 330 core\n#define CUTOUT ") + (cut ? "1" : "0") + kLitFragment;
+    std::string fs = std::string("#version 330 core\n#define CUTOUT ") + (cut ? "1" : "0") +
+                     kLitFragment;
     p.id = linkProgram(kLitVertex, fs.c_str(), error);
     if (!p.id) return false;
     auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
-    p.model = loc("uModel");
     p.viewProj = loc("uViewProj");
-    p.normalMat = loc("uNormalMat");
-    p.uvScale = loc("uUvScale");
     p.tex = loc("uTex");
     p.color = loc("uColor");
     p.unlit = loc("uUnlit");
@@ -528,6 +621,7 @@ bool GlRenderer::init(std::string* error) {
   if (!s.ribbon) return false;
   s.ribbonViewProj = glGetUniformLocation(s.ribbon, "uViewProj");
 
+  glGenBuffers(1, &s.instanceVbo);
   auto both = [&](MeshKind k, const MeshData& fine, const MeshData& coarse) {
     s.meshes[static_cast<int>(k)] = {upload(fine), upload(coarse)};
   };
@@ -553,6 +647,8 @@ bool GlRenderer::init(std::string* error) {
   s.blob = s.makeTexture(kBlob, kBlob, px.data(), true);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  s.blobMaterial.color = Color::black();
+  s.blobMaterial.unlit = true;
 
   glGenVertexArrays(1, &s.ribbonVao);
   glBindVertexArray(s.ribbonVao);
@@ -562,15 +658,16 @@ bool GlRenderer::init(std::string* error) {
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex), nullptr);
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex),
-                        reinterpret_cast<const void*>(offsetof(RibbonVertex, r)));
+                        offsetPtr(offsetof(RibbonVertex, r)));
   glBindVertexArray(0);
 
-  // Anisotropic filtering keeps the pitch stripes sharp at a grazing view; optional.
+  // Anisotropic filtering keeps the pitch stripes sharp at a grazing view; optional, and
+  // left off on software rasterisers, where it costs more than the rest of the frame.
   while (glGetError() != GL_NO_ERROR) {
   }
   float aniso = 0;
   glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &aniso);
-  s.maxAniso = glGetError() == GL_NO_ERROR ? std::min(aniso, 4.0f) : 0.0f;
+  s.maxAniso = glGetError() == GL_NO_ERROR && !softwareRasterizer() ? std::min(aniso, 4.0f) : 0.0f;
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     if (error) *error = "GL error " + std::to_string(e) + " while setting up";
     return false;
@@ -589,10 +686,29 @@ void GlRenderer::drawScenes(const SceneManager& scenes, int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!cam) return;
 
-  Vec3 camPos = cam->object().position();
+  s.camPos = cam->object().position();
+  s.pixelsPerUnit = 0.5f * height / std::tan(cam->fieldOfView * kDeg2Rad * 0.5f);
   Mat4 viewProj = cam->projectionMatrix() * cam->viewMatrix();
-  float pixelsPerUnit = 0.5f * height / std::tan(cam->fieldOfView * kDeg2Rad * 0.5f);
-  s.collect(scenes, camPos, pixelsPerUnit);
+  glActiveTexture(GL_TEXTURE0);
+  s.collect(scenes);
+  s.batchSolids();
+  // Solids in batch order, then the blended meshes, then the blobs.
+  s.instances.clear();
+  for (const Batch& b : s.batches)
+    for (std::size_t i = 0; i < b.count; ++i) s.writeInstance(s.solid[b.first + i]);
+  const std::size_t blendedBase = s.instances.size();
+  for (const Item& it : s.blended) s.writeInstance(it);
+  const std::size_t blobBase = s.instances.size();
+  for (const Item& it : s.blobs) s.writeInstance(it);
+
+  glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+  std::size_t bytes = s.instances.size() * sizeof(Instance);
+  if (bytes > s.instanceCapacity) {
+    s.instanceCapacity = std::max<std::size_t>(bytes * 3 / 2, 64 * sizeof(Instance));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), s.instances.data());
 
   // The first light found lights the scene; without one, a soft light from above.
   Vec3 lightDir = Vec3{0.3f, -1, 0.45f}.normalized();
@@ -612,13 +728,13 @@ void GlRenderer::drawScenes(const SceneManager& scenes, int width, int height) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
+  s.culling = true;
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
   s.frontCw = true;
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
 
-  glActiveTexture(GL_TEXTURE0);
   s.boundTex = 0;
   glBindTexture(GL_TEXTURE_2D, 0);
   const Color& sky = RenderSettings::skyAmbient;
@@ -633,70 +749,57 @@ void GlRenderer::drawScenes(const SceneManager& scenes, int width, int height) {
     glUniform1f(p->ambient, ambient);
     glUniform3f(p->skyAmb, sky.r, sky.g, sky.b);
     glUniform3f(p->groundAmb, ground.r, ground.g, ground.b);
-    glUniform3f(p->camPos, camPos.x, camPos.y, camPos.z);
+    glUniform3f(p->camPos, s.camPos.x, s.camPos.y, s.camPos.z);
     glUniform3f(p->fogColor, bg.r, bg.g, bg.b);
     glUniform1f(p->fogDensity, std::max(RenderSettings::fogDensity, 0.0f));
     s.bound = p;
   }
 
-  for (const Item& it : s.solid) s.drawItem(it.draw, it.lod, false);
+  std::size_t at = 0;
+  for (const Batch& b : s.batches) {
+    s.drawBatch(s.solid[b.first], at, b.count, false);
+    at += b.count;
+  }
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
 
-  // Blob shadows lie just above the ground and never hide each other.
+  // Blob shadows lie just above the ground and never hide each other: one batch.
   if (!s.blobs.empty()) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -1);
-    s.use(s.solidProg);
-    const Impl::Program& u = s.solidProg;
-    for (const Blob& b : s.blobs) {
-      Mat4 model = Mat4::trs({b.centre.x, RenderSettings::shadowGroundY + 0.01f, b.centre.z},
-                             Quat::identity(), {b.radius * 2.6f, 1, b.radius * 2.6f});
-      glUniformMatrix4fv(u.model, 1, GL_FALSE, model.m);
-      float nm[9];
-      normalMatrix(model, nm);
-      glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, nm);
-      glUniform4f(u.color, 0, 0, 0, b.alpha);
-      glUniform4f(u.uvScale, 1, 1, 0, 0);
-      glUniform1i(u.unlit, 1);
-      glUniform1f(u.alphaCut, 0.0f);
-      s.bindTexture(s.blob);
-      glDisable(GL_CULL_FACE);
-      const GpuMesh& g = s.meshes[static_cast<int>(MeshKind::Plane)][0];
-      glBindVertexArray(g.vao);
-      glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
-      glEnable(GL_CULL_FACE);
-      ++s.stats.drawCalls;
-    }
+    s.drawBatch(s.blobs.front(), blobBase, s.blobs.size(), true);
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
-  for (const Item& it : s.blended) s.drawItem(it.draw, it.lod, true);
+  // Back to front, one at a time, so they blend over each other in the right order.
+  for (std::size_t i = 0; i < s.blended.size(); ++i)
+    s.drawBatch(s.blended[i], blendedBase + i, 1, true);
 
-  s.buildRibbons(camPos);
+  s.buildRibbons();
   if (!s.ribbonVerts.empty()) {
     glUseProgram(s.ribbon);
+    s.bound = nullptr;
     glUniformMatrix4fv(s.ribbonViewProj, 1, GL_FALSE, viewProj.m);
     glBindVertexArray(s.ribbonVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.ribbonVbo);
-    std::size_t bytes = s.ribbonVerts.size() * sizeof(RibbonVertex);
-    if (bytes > s.ribbonCapacity) {
-      s.ribbonCapacity = bytes * 2;
+    std::size_t rb = s.ribbonVerts.size() * sizeof(RibbonVertex);
+    if (rb > s.ribbonCapacity) {
+      s.ribbonCapacity = rb * 2;
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.ribbonCapacity), nullptr,
                    GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), s.ribbonVerts.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(rb), s.ribbonVerts.data());
     glDisable(GL_CULL_FACE);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(s.ribbonVerts.size()));
-    glEnable(GL_CULL_FACE);
     ++s.stats.drawCalls;
   }
 
   // Leave a plain state for the overlays.
   glBindVertexArray(0);
   glUseProgram(0);
+  s.bound = nullptr;
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

@@ -10,6 +10,9 @@ namespace zd {
 
 class SceneManager;
 
+// Mesa's CPU renderers: multisampling and anisotropic filtering cost them a frame's budget.
+bool softwareRasterizer();
+
 class GlRenderer {
  public:
   GlRenderer();

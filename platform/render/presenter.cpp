@@ -1,6 +1,7 @@
 #include "platform/render/presenter.h"
 
 #include <SDL.h>
+#include <malloc.h>
 #include <stb_image_write.h>
 
 #include <cstdio>
@@ -60,7 +61,7 @@ struct Presenter::Impl {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
 
-    int wanted = RenderSettings::msaaSamples;
+    int wanted = softwareRasterizer() && !RenderSettings::msaaOnSoftware ? 0 : RenderSettings::msaaSamples;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = std::min(wanted, static_cast<int>(maxSamples));
@@ -122,6 +123,12 @@ bool Presenter::open(const WindowOptions& opts) {
     std::fprintf(stderr, "zandrivo: OpenGL function missing: %s\n", missing);
     close();
     return false;
+  }
+  if (softwareRasterizer()) {
+    // llvmpipe frees its binning memory after every frame and takes it again for the next;
+    // left to trim, the heap hands it back to the kernel and every frame pays for fresh,
+    // zeroed pages (about two thirds of the frame in the draw bench).
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
   }
   impl_ = new Impl;
   std::string error;

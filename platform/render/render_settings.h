@@ -14,6 +14,8 @@ struct RenderSettings {
   static inline Color skyAmbient = Color(1.0f, 1.02f, 1.1f);
   static inline Color groundAmbient = Color(0.72f, 0.7f, 0.62f);
   static inline int msaaSamples = 4;  // 0 or 1 switches anti-aliasing off
+  // A CPU rasteriser (Mesa's llvmpipe) pays dearly for every sample; off there unless asked.
+  static inline bool msaaOnSoftware = false;
 
   static void reset() {
     shadowGroundY = 0;
@@ -22,6 +24,7 @@ struct RenderSettings {
     skyAmbient = Color(1.0f, 1.02f, 1.1f);
     groundAmbient = Color(0.72f, 0.7f, 0.62f);
     msaaSamples = 4;
+    msaaOnSoftware = false;
   }
 };
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/render/assets.h"
 #include "platform/render/character_model.h"
@@ -117,6 +118,32 @@ TEST_F(WindowSmoke, RedBoxInTheMiddleOnTheBackground) {
   Rgb mirrored = at(320 - 59, 48), flipped = at(59, 240 - 48);
   EXPECT_LT(mirrored.g, 100);
   EXPECT_LT(flipped.g, 100);
+}
+
+// Boxes of one material are drawn together; each must still land where the camera says.
+TEST_F(WindowSmoke, ManyBoxesOfOneMaterialEachLandWhereTheCameraProjectsThem) {
+  Material red;
+  red.color = Color::rgb(220, 30, 30);
+  red.unlit = true;
+  Camera* cam = nullptr;
+  std::vector<Vec3> centres;
+  for (int i = 0; i < 5; ++i) centres.push_back({-2.0f + i, 0.8f * (i % 2) - 0.4f, 6.0f + i});
+  openScene("Row", [&](Scene& s) {
+    cam = addCamera(s);
+    for (Vec3 c : centres) addBox(s, c, 0.4f, &red);
+  });
+  shoot();
+  for (std::size_t i = 0; i < centres.size(); ++i) {
+    Vec3 p = cam->worldToScreenPoint(centres[i]);
+    Rgb c = at(static_cast<int>(p.x), h - 1 - static_cast<int>(p.y));
+    EXPECT_GT(c.r, 200) << "box " << i;
+    EXPECT_LT(c.b, 60) << "box " << i;
+    if (i + 1 < centres.size()) {
+      Vec3 q = cam->worldToScreenPoint((centres[i] + centres[i + 1]) * 0.5f);
+      EXPECT_NEAR(at(static_cast<int>(q.x), h - 1 - static_cast<int>(q.y)).b, 200, 3)
+          << "between boxes " << i << " and " << i + 1;
+    }
+  }
 }
 
 TEST_F(WindowSmoke, ChangedTexturePixelsShowAfterAVersionBump) {
