@@ -28,8 +28,8 @@ namespace {
 // character's line (Player::kHalfCourtZ); the strip between it and the net is no-go for the
 // user, which keeps volleys at the net out of the game.
 constexpr float kHalfWidth = 7.5f;
-constexpr float kBackZ = -27.0f;    // the user's back wall
-constexpr float kFrontZ = 21.0f;    // the opponent's back wall
+constexpr float kBackZ = -27.0f;  // the user's back wall
+constexpr float kFrontZ = 21.0f;  // the opponent's back wall
 constexpr float kNetZ = -3.0f;
 constexpr float kNetHeight = 0.95f;
 constexpr float kWallHeight = 9.0f;  // tall enough that no kick flies over it
@@ -153,9 +153,9 @@ void buildCourt(Scene& s, Object* root) {
   // The floor: every bounce on it is a "court" contact, inside the lines or out.
   const float length = kFrontZ - kBackZ;
   const float midZ = (kFrontZ + kBackZ) * 0.5f;
-  Object& floor = meshObject(s, root, "TennisCourtFloor", MeshKind::Box, {0, -0.25f, midZ},
-                             {2 * kHalfWidth, 0.5f, length}, &texturedMaterial("TennisCourtFloor",
-                                                                                clay));
+  Object& floor =
+      meshObject(s, root, "TennisCourtFloor", MeshKind::Box, {0, -0.25f, midZ},
+                 {2 * kHalfWidth, 0.5f, length}, &texturedMaterial("TennisCourtFloor", clay));
   floor.tag = "court";
   boxCollider(floor, {2 * kHalfWidth, 0.5f, length}, {}, 0.0f, 0.3f);
 
@@ -170,8 +170,8 @@ void buildCourt(Scene& s, Object* root) {
   lineAt("TennisCentreLine", {0, 0.005f, midZ}, {0.1f, 0.01f, length});
   // Where the user's half ends: the character cannot step over it.
   Material& limit = material("TennisLimitLine", Color::rgb(255, 214, 64));
-  meshObject(s, root, "TennisHalfCourtLine", MeshKind::Box, {0, 0.006f, Player::kHalfCourtZ + 0.08f},
-             {2 * kHalfWidth, 0.012f, 0.16f}, &limit);
+  meshObject(s, root, "TennisHalfCourtLine", MeshKind::Box,
+             {0, 0.006f, Player::kHalfCourtZ + 0.08f}, {2 * kHalfWidth, 0.012f, 0.16f}, &limit);
 
   // The net: a see-through mesh on two posts, and its two faces as the rules see them.
   Texture& netTex = Assets::texture("TennisNet");
@@ -182,8 +182,8 @@ void buildCourt(Scene& s, Object* root) {
              {2 * kHalfWidth, kNetHeight, 0.03f}, &netMat)
       .getComponent<MeshRenderer>()
       ->uvScale = {12, 1};
-  meshObject(s, root, "TennisNetTape", MeshKind::Box, {0, kNetHeight, kNetZ}, {2 * kHalfWidth, 0.07f, 0.05f},
-             &line);
+  meshObject(s, root, "TennisNetTape", MeshKind::Box, {0, kNetHeight, kNetZ},
+             {2 * kHalfWidth, 0.07f, 0.05f}, &line);
   Material& post = material("TennisPost", Color::rgb(60, 60, 66));
   for (float x : {-kHalfWidth - 0.1f, kHalfWidth + 0.1f})
     meshObject(s, root, "TennisNetPost", MeshKind::Cylinder, {x, kNetHeight * 0.5f + 0.05f, kNetZ},
@@ -194,7 +194,8 @@ void buildCourt(Scene& s, Object* root) {
     const char* name;
     const char* tag;
     float dz;
-  } faces[] = {{"TennisNetPlayerSide", "playerside", -0.06f}, {"TennisNetOppSide", "oppside", 0.06f}};
+  } faces[] = {{"TennisNetPlayerSide", "playerside", -0.06f},
+               {"TennisNetOppSide", "oppside", 0.06f}};
   for (auto& f : faces) {
     Object& face = meshObject(s, root, f.name, MeshKind::Box, {0, kNetHeight * 0.5f, kNetZ + f.dz},
                               {2 * kHalfWidth, kNetHeight, 0.1f}, &netHit);
@@ -233,8 +234,9 @@ void buildCourt(Scene& s, Object* root) {
     const float x = side * (kHalfWidth + 0.25f);
     const char* lr = side < 0 ? "Left" : "Right";
     const float userLen = kNetZ - kBackZ, botLen = kFrontZ - kNetZ;
-    wall(std::string("TennisPlayerWall") + lr, "PlayerWall", {x, kWallHeight * 0.5f, kBackZ + userLen * 0.5f},
-         {0.5f, kWallHeight, userLen}, kWallShown, boundary);
+    wall(std::string("TennisPlayerWall") + lr, "PlayerWall",
+         {x, kWallHeight * 0.5f, kBackZ + userLen * 0.5f}, {0.5f, kWallHeight, userLen}, kWallShown,
+         boundary);
     wall(std::string("TennisOpponentWall") + lr, "OpponentWall",
          {x, kWallHeight * 0.5f, kNetZ + botLen * 0.5f}, {0.5f, kWallHeight, botLen}, kWallShown,
          boundary);
@@ -263,13 +265,13 @@ void characterLook(Object& o, PlayerData& record, const std::string& kind) {
   auto* model = o.addComponent<CharacterModel>();
   model->skin = record.material;
   model->shorts = &material("TennisShorts" + kind, Color::rgb(245, 245, 245));
-  model->body = &material("TennisBody" + kind, record.type == 0 ? Color::rgb(236, 188, 150)
-                                                                : Color::rgb(150, 100, 70));
-  model->hair = &material("TennisHair" + kind, record.type == 0 ? Color::rgb(60, 40, 24)
-                                                                : Color::rgb(20, 18, 16));
+  model->body = &material("TennisBody" + kind,
+                          record.type == 0 ? Color::rgb(236, 188, 150) : Color::rgb(150, 100, 70));
+  model->hair = &material("TennisHair" + kind,
+                          record.type == 0 ? Color::rgb(60, 40, 24) : Color::rgb(20, 18, 16));
   model->shoes = &material("TennisShoes", Color::rgb(40, 40, 44));
   model->socks = &material("TennisSocks", Color::white());
-  model->number = record.type == 0 ? 7 : 10;
+  model->number = 0;  // the shirt texture carries the number
 }
 
 // The hit zone: a box in front of the feet, from the ground to above the head.
@@ -289,9 +291,8 @@ struct TennisTuning {
   float botZoneWidth = 1.5f, botZoneDepth = 1.6f, botZoneHeight = 3.2f, botZoneForward = 0.3f;
 };
 
-Object& buildUser(Scene& s, Object* root, int type, GameManager* gm, Joystick* stick,
-                  Object* aim, const std::vector<Object*>& targets, Object* ball,
-                  const TennisTuning& tune) {
+Object& buildUser(Scene& s, Object* root, int type, GameManager* gm, Joystick* stick, Object* aim,
+                  const std::vector<Object*>& targets, Object* ball, const TennisTuning& tune) {
   PlayerData& record = records().data[0][type];
   Object& o = s.createObject("TennisPlayer" + std::to_string(type), root);
   o.setPosition(kUserStart);
@@ -405,11 +406,12 @@ Object& buildTennisSet(Scene& scene, GameManager* gm) {
   ball->BallHitGround = AudioClips::get("bounce");
 
   // Where the user's kicks go: the aim point while progress is low, then the target points.
-  Object& aim = meshObject(scene, &root, "TennisAimTarget", MeshKind::Cylinder, {0, 0.02f, 4},
-                           {1.1f, 0.02f, 1.1f},
-                           &material("TennisAim", Color(1, 0.85f, 0.1f, 0.55f)));
+  Object& aim =
+      meshObject(scene, &root, "TennisAimTarget", MeshKind::Cylinder, {0, 0.02f, 4},
+                 {1.1f, 0.02f, 1.1f}, &material("TennisAim", Color(1, 0.85f, 0.1f, 0.55f)));
   std::vector<Object*> userTargets;
-  for (Vec3 p : {Vec3{-3, 0, 5}, Vec3{3, 0, 5}, Vec3{-1.5f, 0, 8}, Vec3{1.5f, 0, 8}, Vec3{0, 0, 6}}) {
+  for (Vec3 p :
+       {Vec3{-3, 0, 5}, Vec3{3, 0, 5}, Vec3{-1.5f, 0, 8}, Vec3{1.5f, 0, 8}, Vec3{0, 0, 6}}) {
     Object& t = scene.createObject("TennisUserTarget", &root);
     t.setPosition(p);
     userTargets.push_back(&t);

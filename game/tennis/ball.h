@@ -13,8 +13,8 @@ struct AudioClip;
 
 class Ball : public Component {
  public:
-  Vec3 initialPos;             // where every reset puts the ball back
-  GameManager* _gM = nullptr;  // the match controller
+  Vec3 initialPos;              // where every reset puts the ball back
+  GameManager* _gM = nullptr;   // the match controller
   bool isGoingToReset = false;  // kick guard: no kicks while true
   AudioClip* BallHitGround = nullptr;
 

@@ -66,8 +66,7 @@ Task Bot::SettingBotAILevel(AILevel aILevel) {
   }
 }
 
-void Bot::SetDifficultyValues(float TopUp, float TopHit, float FlatUp, float FlatHit,
-                              float speed) {
+void Bot::SetDifficultyValues(float TopUp, float TopHit, float FlatUp, float FlatHit, float speed) {
   if (!shotManager) shotManager = object().getComponent<ShotManager>();
   if (shotManager) {
     shotManager->topSpin.upForce = TopUp;

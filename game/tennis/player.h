@@ -25,15 +25,15 @@ class Player : public Component {
   Animator* animatorPlayer = nullptr;
   GameManager* _gM = nullptr;
   Joystick* joystick = nullptr;
-  Object* aimTarget = nullptr;     // where kicks go while progress is low
-  std::vector<Object*> targets;    // where kicks go once "SavedQuest" reaches 8
-  float speed = 3;                 // keyboard movement; the aim point moves at twice this
-  bool hitting = false;            // an aim key is held
+  Object* aimTarget = nullptr;   // where kicks go while progress is low
+  std::vector<Object*> targets;  // where kicks go once "SavedQuest" reaches 8
+  float speed = 3;               // keyboard movement; the aim point moves at twice this
+  bool hitting = false;          // an aim key is held
   Object* ball = nullptr;
   Animator* animator = nullptr;
   Vec3 aimTargetInitialPosition;
   ShotManager* shotManager = nullptr;
-  Shot* currentShot = nullptr;     // the shot of the latest kick, inside shotManager
+  Shot* currentShot = nullptr;  // the shot of the latest kick, inside shotManager
 
   void start() override;
   void update() override;

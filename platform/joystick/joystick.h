@@ -25,7 +25,7 @@ class Joystick : public Component {
   UiImage* knob = nullptr;    // child of the base, follows the pointer within the base
   float deadZone = 0.08f;     // deflections shorter than this read as 0
 
-  void bind(Object* target);  // both axes
+  void bind(Object* target);            // both axes
   void setSpeed(float unitsPerSecond);  // both axes
 
   // Deflection in [-1, 1] per axis, x right, y up; (0, 0) when not dragged.

@@ -144,10 +144,10 @@ TEST_F(BallTest, SeveralPendingResets) {
   Object& net = courtPiece("playerside");
   Object& wall = courtPiece("Wall");
   GameManager::Hitter = "Bot";
-  touch(net);  // t = 0: player's point
-  frames(18);  // t = 0.3
+  touch(net);                   // t = 0: player's point
+  frames(18);                   // t = 0.3
   GameManager::Hitter = "Bot";  // a kick during the pending reset
-  touch(wall);  // t = 0.3: the opponent's point
+  touch(wall);                  // t = 0.3: the opponent's point
   EXPECT_EQ(gm->playerScore, 1);
   EXPECT_EQ(gm->botScore, 1);
 

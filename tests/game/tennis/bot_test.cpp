@@ -22,7 +22,8 @@ class BotTest : public CourtFixture {
     character = &s.createObject("BotCharacter");
     character->setPosition(kStart);
     anim = character->addComponent<Animator>();
-    anim->states = {{"idle", Pose::Idle}, {"forehand", Pose::Forehand}, {"backhand", Pose::Backhand}};
+    anim->states = {
+        {"idle", Pose::Idle}, {"forehand", Pose::Forehand}, {"backhand", Pose::Backhand}};
     character->addComponent<AudioSource>();
     auto* zone = character->addComponent<Collider>();
     zone->isTrigger = true;
@@ -141,7 +142,10 @@ TEST_F(BotTest, LevelTaskAppliesItsRowAfterTwoSeconds) {
   const struct {
     int level;
     float topUp, topHit, flatUp, flatHit;
-  } rows[] = {{0, 6, 15, 5, 16}, {1, 6.5f, 16, 6, 17}, {2, 7, 17, 7, 19}, {3, 6, 19, 6, 20},
+  } rows[] = {{0, 6, 15, 5, 16},
+              {1, 6.5f, 16, 6, 17},
+              {2, 7, 17, 7, 19},
+              {3, 6, 19, 6, 20},
               {4, 6, 15, 5, 16}};
   for (auto& r : rows) {
     SCOPED_TRACE("level " + std::to_string(r.level));

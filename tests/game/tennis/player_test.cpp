@@ -29,7 +29,8 @@ class PlayerTest : public CourtFixture {
     character = &s.createObject("PlayerCharacter");
     character->setPosition(kStart);
     anim = character->addComponent<Animator>();
-    anim->states = {{"idle", Pose::Idle}, {"forehand", Pose::Forehand}, {"backhand", Pose::Backhand}};
+    anim->states = {
+        {"idle", Pose::Idle}, {"forehand", Pose::Forehand}, {"backhand", Pose::Backhand}};
     character->addComponent<AudioSource>();
     zone = character->addComponent<Collider>();
     zone->isTrigger = true;
@@ -52,8 +53,7 @@ class PlayerTest : public CourtFixture {
     player->onTriggerEnter(*ballObj);
   }
   Vec3 expectedVelocity(Vec3 target, const Shot& shot) const {
-    return (target - character->position()).normalized() * shot.hitForce +
-           Vec3{0, shot.upForce, 0};
+    return (target - character->position()).normalized() * shot.hitForce + Vec3{0, shot.upForce, 0};
   }
 
   static constexpr Vec3 kStart{0, 0, -20};
@@ -106,8 +106,7 @@ TEST_F(PlayerTest, KickPicksATargetPointFromLevelEight) {
     kick();
     int found = -1;
     for (int t = 0; t < 3; ++t)
-      if ((body->velocity() - expectedVelocity(kTargets[t], *player->currentShot)).length() <
-          1e-4f)
+      if ((body->velocity() - expectedVelocity(kTargets[t], *player->currentShot)).length() < 1e-4f)
         found = t;
     ASSERT_GE(found, 0) << "the kick goes to one of the target points";
     ++hits[found];
