@@ -40,7 +40,8 @@ std::string System::resolveURL(const std::string& url) {
   for (char c : url)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return {};  // no control characters
   const std::string store = "https://play.google.com/store/";
-  if (startsWith(url, "market://details?id=")) return store + "apps/details?id=" + urlEncode(url.substr(20));
+  if (startsWith(url, "market://details?id="))
+    return store + "apps/details?id=" + urlEncode(url.substr(20));
   if (startsWith(url, "market://search?q=")) return store + "search?q=" + urlEncode(url.substr(18));
   if (startsWith(url, "https://") && url.size() > 8) return url;
   return {};
@@ -71,8 +72,12 @@ bool System::openURL(const std::string& url) {
 
 void System::shareText(const std::string& subject, const std::string& text) {
   lastShared_ = subject.empty() ? text : subject + "\n" + text;
-  if (!dryRun && SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetClipboardText(lastShared_.c_str());
-  noticeUntil_ = Time::unscaledTime + 2.5;
+  bool copied = false;
+  if (!dryRun && SDL_WasInit(SDL_INIT_VIDEO))
+    copied = SDL_SetClipboardText(lastShared_.c_str()) == 0;
+  noticeText_ = copied || dryRun ? "Invitation copied to the clipboard - paste it to a friend!"
+                                 : "Share this: " + text;
+  noticeUntil_ = Time::unscaledTime + kShareNoticeSeconds;
 }
 
 void System::quit() {

@@ -13,14 +13,22 @@ class System {
   // The https address openURL would open, or empty when it refuses.
   static std::string resolveURL(const std::string& url);
 
-  // Puts subject and text on the clipboard and shows a short notice (see shareNotice()).
+  // Puts subject and text on the clipboard, where the player can paste them into any message,
+  // and raises a short notice that says so (screens show it while shareNoticeUntil() lasts).
   static void shareText(const std::string& subject, const std::string& text);
-  // The last shared text and how long its notice still shows (real seconds).
+  // The last shared text and until when its notice shows (real seconds, Time::unscaledTime).
   static const std::string& lastShared() { return lastShared_; }
   static double shareNoticeUntil() { return noticeUntil_; }
+  // What the notice says: whether the text reached the clipboard.
+  static const std::string& shareNoticeText() { return noticeText_; }
+  static constexpr double kShareNoticeSeconds = 2.5;
 
   static void quit();
   static const char* platformName() { return "Linux"; }
+  // The game runs as shipped: the desktop is its device. A development tool that hosts the
+  // scenes sets `editor`, which keeps device-only steps (ad set-up, some back keys) off.
+  static inline bool editor = false;
+  static bool onDevice() { return !editor; }
 
   // Tests and headless runs: record instead of starting a program.
   static inline bool dryRun = false;
@@ -29,6 +37,7 @@ class System {
  private:
   static inline std::string lastShared_;
   static inline double noticeUntil_ = 0;
+  static inline std::string noticeText_;
 };
 
 }  // namespace zd

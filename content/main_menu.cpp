@@ -1,0 +1,375 @@
+#include "content/main_menu.h"
+
+#include <string>
+
+#include "content/menu_style.h"
+#include "content/tennis_set.h"
+#include "game/menus/loading_canvas_menu.h"
+#include "game/menus/loadingscene.h"
+#include "game/menus/mainmenu.h"
+#include "game/menus/mode_selection.h"
+#include "game/menus/settings_panel.h"
+#include "game/menus/sharetext.h"
+#include "game/menus/turntable.h"
+#include "game/progress/keys.h"
+#include "game/progress/player_data.h"
+#include "game/progress/progress.h"
+#include "platform/ads/interstitial_scene_ad.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio.h"
+#include "platform/render/assets.h"
+#include "platform/render/character_model.h"
+#include "platform/render/procedural.h"
+#include "platform/scene/object.h"
+
+namespace zd::content {
+
+using namespace menu;
+
+namespace {
+
+bool splashShown = false;
+
+constexpr int kLevels = progress::kLastReachableLevel + 1;
+
+std::string progressLine() {
+  const int open = progress::store().getInt(progress::kSavedQuest) + 1;
+  return "LEVEL " + std::to_string(open) + " OF " + std::to_string(kLevels) + " UNLOCKED";
+}
+
+float logoAspect() {
+  const Texture& t = logo();
+  return t.height > 0 ? static_cast<float>(t.width) / static_cast<float>(t.height) : 4;
+}
+
+// A small, squarish button of the bottom bar.
+UiButton& barButton(Scene& s, const std::string& name, Object* parent, float x, const char* label,
+                    Color color, std::function<void()> onClick) {
+  UiButton& b =
+      button(s, name, parent, {x, 0.855f, 0.112f, 0.1f}, label, color, std::move(onClick), 0.026f);
+  return b;
+}
+
+// A row of the settings panel: a caption on the left, controls on the right.
+void settingsRow(Scene& s, Object* panel, int row, const char* caption) {
+  const float y = 0.27f + 0.1f * static_cast<float>(row);
+  text(s, std::string("SettingsCaption") + std::to_string(row), panel, {0.07f, y, 0.5f, 0.08f},
+       caption, 0.03f, kGrey, TextAlign::Left);
+}
+
+UiButton& settingsToggle(Scene& s, const char* name, Object* panel, int row,
+                         std::function<void()> onClick) {
+  const float y = 0.27f + 0.1f * static_cast<float>(row);
+  return button(s, name, panel, {0.6f, y, 0.33f, 0.082f}, "", kGold, std::move(onClick), 0.028f);
+}
+
+void buildSettingsPanel(Scene& s, SettingsPanel& sp) {
+  UiLayer& l = layer(s, "SettingsPanel", nullptr, 25);
+  Popup p = popup(s, "Settings", &l.object(), "SETTINGS", kBlue, 0.5f, 0.86f);
+  Object* panel = p.panel;
+  SettingsPanel* sett = &sp;
+  settingsRow(s, panel, 0, "SOUND VOLUME");
+  button(
+      s, "VolumeDownButton", panel, {0.6f, 0.27f, 0.08f, 0.082f}, "-", kGold,
+      [sett] { sett->volumeDown(); }, 0.04f);
+  sp.volumeText = &text(s, "VolumeText", panel, {0.685f, 0.27f, 0.16f, 0.082f}, "", 0.032f);
+  button(
+      s, "VolumeUpButton", panel, {0.85f, 0.27f, 0.08f, 0.082f}, "+", kGold,
+      [sett] { sett->volumeUp(); }, 0.04f);
+  settingsRow(s, panel, 1, "SOUND");
+  sp.muteButton = &settingsToggle(s, "MuteButton", panel, 1, [sett] { sett->toggleMute(); });
+  settingsRow(s, panel, 2, "FULL SCREEN  (F11)");
+  sp.fullscreenButton =
+      &settingsToggle(s, "FullscreenButton", panel, 2, [sett] { sett->toggleFullscreen(); });
+  settingsRow(s, panel, 3, "VSYNC");
+  sp.vsyncButton = &settingsToggle(s, "VsyncButton", panel, 3, [sett] { sett->toggleVsync(); });
+  settingsRow(s, panel, 4, "FRAME CAP");
+  sp.frameCapButton =
+      &settingsToggle(s, "FrameCapButton", panel, 4, [sett] { sett->nextFrameCap(); });
+  settingsRow(s, panel, 5, "PAUSE WHEN THE WINDOW\nLOSES FOCUS");
+  sp.focusPauseButton =
+      &settingsToggle(s, "FocusPauseButton", panel, 5, [sett] { sett->togglePauseOnFocus(); });
+  button(
+      s, "SettingsCloseButton", panel, {0.3f, 0.86f, 0.4f, 0.1f}, "CLOSE", kGreen,
+      [sett] { sett->close(); }, 0.034f);
+  sp.panel = &l;
+}
+
+void buildExitScreen(Scene& s, mainmenu& mm) {
+  UiLayer& l = layer(s, "ExitScreen", nullptr, 30);
+  Popup p = popup(s, "Exit", &l.object(), "LEAVING ALREADY?", kRed, 0.46f, 0.5f);
+  text(s, "ExitText", p.panel, {0.08f, 0.3f, 0.84f, 0.28f},
+       "Your progress is saved. See you on the pitch soon!", 0.036f, kWhite);
+  mainmenu* m = &mm;
+  button(
+      s, "StayButton", p.panel, {0.08f, 0.68f, 0.4f, 0.2f}, "STAY", kGreen, [m] { m->noexit(); },
+      0.045f);
+  button(
+      s, "QuitButton", p.panel, {0.52f, 0.68f, 0.4f, 0.2f}, "QUIT", kRed, [m] { m->Exit(); },
+      0.045f);
+  l.setEnabled(false);
+  mm.exitScreen = &l;
+}
+
+void buildResetConfirm(Scene& s, mainmenu& mm) {
+  UiLayer& l = layer(s, "ResetConfirm", nullptr, 30);
+  Popup p = popup(s, "Reset", &l.object(), "RESET PROGRESS?", kOrange, 0.5f, 0.54f);
+  text(s, "ResetText", p.panel, {0.08f, 0.27f, 0.84f, 0.34f},
+       "Every level but the first locks again. Players, skins and tutorials you have seen stay.",
+       0.032f, kWhite);
+  mainmenu* m = &mm;
+  UiLayer* confirm = &l;
+  button(
+      s, "ResetNoButton", p.panel, {0.08f, 0.7f, 0.4f, 0.19f}, "KEEP IT", kGreen,
+      [confirm, m] {
+        m->Play_ButtonClickSound();
+        confirm->setEnabled(false);
+      },
+      0.04f);
+  button(
+      s, "ResetYesButton", p.panel, {0.52f, 0.7f, 0.4f, 0.19f}, "RESET", kRed,
+      [confirm, m] {
+        m->Reset();
+        confirm->setEnabled(false);
+      },
+      0.04f);
+  l.setEnabled(false);
+}
+
+void buildShareNotice(Scene& s, Object& owner) {
+  UiLayer& l = layer(s, "ShareNoticeLayer", nullptr, 40);
+  Object& toast = node(s, "ShareNotice", &l.object(), {0.25f, 0.76f, 0.5f, 0.08f});
+  image(s, "ShareNoticeCard", &toast, {0, 0, 1, 1}, Color::rgb(20, 30, 60, 235), 0.4f);
+  UiText& msg = text(s, "ShareNoticeText", &toast, {0.04f, 0.1f, 0.92f, 0.8f}, "", 0.028f, kWhite);
+  toast.setActive(false);
+  auto* notice = owner.addComponent<ShareNotice>();
+  notice->panel = &toast;
+  notice->message = &msg;
+}
+
+// The first menu of a run opens behind a timed bar, then shows itself.
+void buildSplash(Scene& s, UiLayer& mainCanvas) {
+  UiLayer& l = layer(s, "Splash", nullptr, 60);
+  backdrop(s, "SplashBackdrop", &l.object());
+  UiImage& mark =
+      image(s, "SplashLogo", &l.object(), {0.2f, 0.26f, 0.6f, 0.26f}, kWhite, 0, &logo());
+  mark.aspect = logoAspect();
+  text(s, "SplashTagline", &l.object(), {0.2f, 0.52f, 0.6f, 0.06f},
+       "FOOTBALL PENALTIES  \xc2\xb7  FOOT TENNIS", 0.034f, kGold);
+  image(s, "SplashBarTrack", &l.object(), {0.3f, 0.72f, 0.4f, 0.03f}, Color(1, 1, 1, 0.15f), 0.5f);
+  UiImage& bar = image(s, "SplashBar", &l.object(), {0.3f, 0.72f, 0.4f, 0.03f}, kGold, 0.5f);
+  bar.fillMethod = FillMethod::Horizontal;
+  bar.fillAmount = 0.35f;  // about four seconds at 60 frames per second
+  text(s, "SplashHint", &l.object(), {0.3f, 0.77f, 0.4f, 0.05f}, "Click or press Enter to skip",
+       0.024f, kGrey);
+  UiImage* fill = &bar;
+  UiButton& skip = button(s, "SplashSkip", &l.object(), {0, 0, 1, 1}, "", Color::clear(),
+                          [fill] { fill->fillAmount = 1; });
+  skip.labelColor = Color::clear();
+  auto* splash = l.object().addComponent<LoadingCanvasMenu>();
+  splash->fillImage = &bar;
+  splash->MainCanvas = &mainCanvas;
+  mainCanvas.object().setActive(false);
+}
+
+}  // namespace
+
+void resetMenuSplash() { splashShown = false; }
+
+void buildMainMenu(Scene& s) {
+  // The 3D backdrop comes in the background; the curtain covers the frames until it is in.
+  UiLayer& curtainLayer = layer(s, "Curtain", nullptr, -10);
+  backdrop(s, "CurtainImage", &curtainLayer.object());
+  Object& loader = s.createObject("BackdropLoader");
+  auto* adder = loader.addComponent<loadingscene>();
+  adder->levelName = "MenuBackdrop";
+  adder->loadobj = &curtainLayer.object();
+
+  Object& ads = s.createObject("MenuAds");
+  ads.addComponent<InterstitialSceneAd>();
+
+  // The settings panel goes first so it takes the back key before the menu sees it.
+  Object& settingsObj = s.createObject("Settings");
+  auto* sp = settingsObj.addComponent<SettingsPanel>();
+  sp->sound_touch = AudioClips::get("click");
+  settingsObj.addComponent<AudioSource>();
+
+  Object& menuObj = s.createObject("MainMenu");
+  auto* mm = menuObj.addComponent<mainmenu>();
+  mm->sound_touch = AudioClips::get("click");
+  mm->audioSource = menuObj.addComponent<AudioSource>();
+  auto* modes = menuObj.addComponent<ModeSelection>();
+  auto* share = menuObj.addComponent<sharetext>();
+
+  UiLayer& canvas = layer(s, "MainCanvas", nullptr, 10);
+  Object* c = &canvas.object();
+  UiImage& mark = image(s, "Logo", c, {0.2f, 0.05f, 0.6f, 0.2f}, kWhite, 0, &logo());
+  mark.aspect = logoAspect();
+  text(s, "Tagline", c, {0.2f, 0.245f, 0.6f, 0.05f}, "FOOTBALL PENALTIES  \xc2\xb7  FOOT TENNIS",
+       0.032f, kGold);
+
+  // Focus order follows creation: play first, then the sports, then the bar.
+  UiButton& playBtn = button(
+      s, "PlayButton", c, {0.36f, 0.34f, 0.28f, 0.15f}, "PLAY", kGreen, [mm] { mm->PlayLevel(); },
+      0.075f);
+  (void)playBtn;
+  UiImage& progressCard = card(s, "ProgressCard", c, {0.355f, 0.515f, 0.29f, 0.065f});
+  liveText(s, "ProgressText", &progressCard.object(), {0.03f, 0.1f, 0.94f, 0.8f}, progressLine,
+           0.028f, kWhite);
+
+  UiButton& fb = button(
+      s, "FootballModeButton", c, {0.305f, 0.62f, 0.19f, 0.1f}, "FOOTBALL", kFootball,
+      [modes] { modes->SelectMode(progress::kModeFootball); }, 0.032f);
+  fb.labelColor = kWhite;
+  UiButton& tn = button(
+      s, "TennisModeButton", c, {0.505f, 0.62f, 0.19f, 0.1f}, "FOOT TENNIS", kTennis,
+      [modes] { modes->SelectMode(progress::kModeTennis); }, 0.032f);
+  tn.labelColor = kWhite;
+  image(s, "FootballModeIcon", &fb.object(), {-0.12f, -0.25f, 0.3f, 0.75f}, kWhite, 0,
+        &ballIcon(true))
+      .aspect = 1;
+  image(s, "TennisModeIcon", &tn.object(), {0.82f, -0.25f, 0.3f, 0.75f}, kWhite, 0,
+        &ballIcon(false))
+      .aspect = 1;
+
+  barButton(s, "SettingsButton", c, 0.02f, "SETTINGS", kGrey, [sp] { sp->open(); });
+  barButton(s, "ShareButton", c, 0.142f, "SHARE", kBlue, [mm, share] {
+    mm->Play_ButtonClickSound();
+    share->shareText();
+  });
+  barButton(s, "RateButton", c, 0.264f, "RATE \xe2\x98\x85", kPurple, [mm] { mm->Rateus(); });
+  barButton(s, "MoreGamesButton", c, 0.386f, "MORE GAMES", kOrange, [mm] { mm->more(); });
+  barButton(s, "ResetButton", c, 0.508f, "RESET", kSlate, [mm, &s] {
+    mm->Play_ButtonClickSound();
+    if (Object* o = s.find("ResetConfirm"))
+      if (auto* l = o->getComponent<UiLayer>()) l->setEnabled(true);
+  });
+  barButton(s, "ExitButton", c, 0.868f, "EXIT", kRed, [mm] { mm->Exiitscreen(); });
+  text(s, "Version", c, {0.64f, 0.9f, 0.2f, 0.05f}, "v0.1", 0.022f, Color(1, 1, 1, 0.5f),
+       TextAlign::Right);
+
+  buildSettingsPanel(s, *sp);
+  buildExitScreen(s, *mm);
+  buildResetConfirm(s, *mm);
+  buildShareNotice(s, menuObj);
+  if (!splashShown) {
+    splashShown = true;
+    buildSplash(s, canvas);
+  }
+}
+
+// ------------------------------------------------------------------ the backdrop
+
+void buildMenuBackdrop(Scene& s) {
+  Object& root = s.createObject("Backdrop");
+  Object& sun = s.createObject("BackdropSun", &root);
+  sun.setEulerAngles({48, 28, 0});
+  sun.addComponent<Light>()->intensity = 1.1f;
+
+  Texture& grass = Assets::texture("MenuGrass");
+  if (grass.width == 0)
+    procedural::grass(grass, Color::rgb(96, 172, 74), Color::rgb(74, 148, 58), 14, 512, 5);
+  Material& pitch = flat("MenuPitch", kWhite);
+  pitch.mainTexture = &grass;
+  mesh(s, "BackdropPitch", &root, MeshKind::Plane, {0, 0, 6}, {70, 1, 70}, &pitch)
+      .getComponent<MeshRenderer>()
+      ->uvScale = {7, 7};
+  Material& line = flat("MenuLine", Color::rgb(245, 245, 240));
+  mesh(s, "BackdropBoxLine", &root, MeshKind::Box, {0, 0.01f, 3.5f}, {16.5f, 0.02f, 0.12f}, &line);
+  mesh(s, "BackdropBoxSideL", &root, MeshKind::Box, {-8.2f, 0.01f, 6.2f}, {0.12f, 0.02f, 5.5f},
+       &line);
+  mesh(s, "BackdropBoxSideR", &root, MeshKind::Box, {8.2f, 0.01f, 6.2f}, {0.12f, 0.02f, 5.5f},
+       &line);
+  mesh(s, "BackdropGoalLine", &root, MeshKind::Box, {0, 0.01f, 9}, {40, 0.02f, 0.12f}, &line);
+
+  // The goal.
+  Material& post = flat("MenuPost", kWhite);
+  const float gz = 9, gw = 3.66f, gh = 2.44f;
+  mesh(s, "BackdropPostL", &root, MeshKind::Cylinder, {-gw, gh * 0.5f, gz}, {0.12f, gh, 0.12f},
+       &post);
+  mesh(s, "BackdropPostR", &root, MeshKind::Cylinder, {gw, gh * 0.5f, gz}, {0.12f, gh, 0.12f},
+       &post);
+  mesh(s, "BackdropBar", &root, MeshKind::Box, {0, gh, gz}, {2 * gw + 0.12f, 0.12f, 0.12f}, &post);
+  Texture& netTex = Assets::texture("MenuNet");
+  if (netTex.width == 0) procedural::net(netTex, Color::rgb(240, 240, 240), 20, 0.1f);
+  Material& net = flat("MenuNetMat", kWhite);
+  net.mainTexture = &netTex;
+  net.transparent = true;
+  mesh(s, "BackdropNetBack", &root, MeshKind::Box, {0, gh * 0.5f, gz + 1.6f}, {2 * gw, gh, 0.02f},
+       &net)
+      .getComponent<MeshRenderer>()
+      ->uvScale = {4, 1.4f};
+  mesh(s, "BackdropNetTop", &root, MeshKind::Box, {0, gh, gz + 0.8f}, {2 * gw, 0.02f, 1.6f}, &net);
+
+  // Boards and stands behind the goal.
+  Texture& boards = Assets::texture("MenuBoards");
+  if (boards.width == 0)
+    procedural::stripes(boards, Color::rgb(20, 90, 200), Color::rgb(250, 200, 40), 10);
+  Material& boardMat = flat("MenuBoardsMat", kWhite);
+  boardMat.mainTexture = &boards;
+  mesh(s, "BackdropBoards", &root, MeshKind::Box, {0, 0.45f, 13}, {60, 0.9f, 0.2f}, &boardMat)
+      .getComponent<MeshRenderer>()
+      ->uvScale = {6, 1};
+  Texture& crowd = Assets::texture("MenuCrowd");
+  if (crowd.width == 0)
+    procedural::checker(crowd, Color::rgb(200, 60, 60), Color::rgb(60, 70, 160), 48);
+  for (int tier = 0; tier < 4; ++tier) {
+    // Each tier a little darker, so the stand reads as steps.
+    const float k = 1.0f - 0.1f * static_cast<float>(tier);
+    Material& crowdMat = flat("MenuCrowdMat" + std::to_string(tier), Color(k, k, k));
+    crowdMat.mainTexture = &crowd;
+    const float y = 1.4f + 1.3f * static_cast<float>(tier),
+                z = 15 + 1.6f * static_cast<float>(tier);
+    mesh(s, "BackdropStand" + std::to_string(tier), &root, MeshKind::Box, {0, y, z},
+         {70, 1.4f, 1.6f}, &crowdMat)
+        .getComponent<MeshRenderer>()
+        ->uvScale = {12, 1};
+  }
+
+  // The ball on the spot and the two sides' first characters.
+  Material& ballMat = flat("MenuBallMat", kWhite);
+  ballMat.mainTexture = &footballTexture();
+  Object& ball = mesh(s, "BackdropBall", &root, MeshKind::Sphere, {0.4f, 0.11f, 2.2f},
+                      {0.22f, 0.22f, 0.22f}, &ballMat);
+  ball.getComponent<MeshRenderer>()->castShadow = true;
+
+  const auto& users = tennisRecords(0);
+  const auto& rivals = tennisRecords(1);
+  if (!users.empty()) {
+    Object& hero = s.createObject("BackdropHero", &root);
+    hero.setPosition({-4.6f, 0, 1.0f});
+    hero.setRotation(Quat::euler(0, 160, 0));
+    personAnimator(hero).loopStates.insert("celebrate");
+    hero.getComponent<Animator>()->defaultState = "celebrate";
+    person(s, hero, *users[0], "Hero");
+  }
+  if (!rivals.empty()) {
+    Object& rival = s.createObject("BackdropRival", &root);
+    rival.setPosition({4.8f, 0, 2.2f});
+    rival.setRotation(Quat::euler(0, 200, 0));
+    personAnimator(rival);
+    person(s, rival, *rivals[0], "Rival");
+  }
+
+  // A camera rig that drifts slowly from side to side.
+  Object& rig = s.createObject("BackdropRig", &root);
+  rig.setPosition({0, 0, 3});
+  auto* sway = rig.addComponent<Turntable>();
+  sway->swingDegrees = 7;
+  sway->degreesPerSecond = 9;
+  Object& camObj = s.createObject("BackdropCamera", &rig);
+  camObj.setLocalPosition({0, 2.1f, -9.5f});
+  camObj.lookAt(rig.position() + Vec3{0, 1.9f, 4});
+  auto* cam = camObj.addComponent<Camera>();
+  cam->fieldOfView = 50;
+  cam->background = Color::rgb(118, 176, 232);
+}
+
+void buildAppIcon(Scene& s) {
+  Object& cam = s.createObject("IconCamera");
+  cam.addComponent<Camera>()->background = Color::rgb(18, 26, 52);
+  UiLayer& l = layer(s, "IconLayer", nullptr, 0);
+  image(s, "Icon", &l.object(), {0, 0, 1, 1}, kWhite, 0, &appIcon());
+}
+
+}  // namespace zd::content

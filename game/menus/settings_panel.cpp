@@ -1,0 +1,127 @@
+#include "game/menus/settings_panel.h"
+
+#include <iterator>
+
+#include "game/menus/settings.h"
+#include "platform/audio/audio.h"
+#include "platform/input/input.h"
+#include "platform/scene/object.h"
+#include "platform/ui/ui.h"
+
+namespace zd {
+
+namespace {
+
+void label(UiButton* b, const std::string& text) {
+  if (b && b->label != text) b->label = text;
+}
+
+}  // namespace
+
+std::string SettingsPanel::capLabel(int fps) {
+  return fps <= 0 ? std::string("NONE") : std::to_string(fps) + " FPS";
+}
+
+void SettingsPanel::start() {
+  if (!audioSource) audioSource = object().getComponent<AudioSource>();
+  if (panel) panel->setEnabled(false);
+  refresh();
+}
+
+void SettingsPanel::update() {
+  if (!isOpen()) return;
+  // The panel takes the back key for itself, so the menu behind it does not see it.
+  if (Input::getKeyDown(Key::Escape)) {
+    close();
+    Input::state.keyDown[static_cast<int>(Key::Escape)] = false;
+    Input::state.keyHeld[static_cast<int>(Key::Escape)] = false;
+  }
+  refresh();
+}
+
+bool SettingsPanel::isOpen() const {
+  return panel && panel->enabled() && panel->object().activeInHierarchy();
+}
+
+void SettingsPanel::open() {
+  click();
+  if (!panel) return;
+  panel->object().setActive(true);
+  panel->setEnabled(true);
+  refresh();
+}
+
+void SettingsPanel::close() {
+  click();
+  if (panel) panel->setEnabled(false);
+}
+
+void SettingsPanel::volumeDown() {
+  Settings::setVolume(Settings::current().volume - kVolumeStep);
+  click();
+  refresh();
+}
+
+void SettingsPanel::volumeUp() {
+  Settings::setVolume(Settings::current().volume + kVolumeStep);
+  click();
+  refresh();
+}
+
+void SettingsPanel::toggleMute() {
+  Settings::setMuted(!Settings::current().muted);
+  click();
+  refresh();
+}
+
+void SettingsPanel::toggleFullscreen() {
+  click();
+  Settings::toggleFullscreen();
+  refresh();
+}
+
+void SettingsPanel::toggleVsync() {
+  click();
+  Settings::setVsync(!Settings::current().vsync);
+  refresh();
+}
+
+void SettingsPanel::nextFrameCap() {
+  click();
+  const int now = Settings::current().frameCap;
+  const int* steps = Settings::kCapSteps;
+  const int n = static_cast<int>(std::size(Settings::kCapSteps));
+  int next = steps[0];
+  for (int i = 0; i < n; ++i)
+    if (steps[i] > now) {
+      next = steps[i];
+      break;
+    }
+  Settings::setFrameCap(next);
+  refresh();
+}
+
+void SettingsPanel::togglePauseOnFocus() {
+  click();
+  Settings::setPauseOnFocusLoss(!Settings::current().pauseOnFocusLoss);
+  refresh();
+}
+
+void SettingsPanel::refresh() {
+  const GameSettings& s = Settings::current();
+  if (volumeText) {
+    std::string v = std::to_string(s.volume) + "%";
+    if (volumeText->text != v) volumeText->text = v;
+  }
+  label(muteButton, s.muted ? "MUTED" : "SOUND ON");
+  label(fullscreenButton, onOff(s.fullscreen));
+  label(vsyncButton, onOff(s.vsync));
+  label(frameCapButton, capLabel(s.frameCap));
+  label(focusPauseButton, onOff(s.pauseOnFocusLoss));
+}
+
+void SettingsPanel::click() {
+  if (audioSource) audioSource->playOneShot(sound_touch, 0.7f);
+}
+
+}  // namespace zd

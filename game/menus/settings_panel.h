@@ -1,0 +1,53 @@
+#pragma once
+// The main menu's settings panel: sound volume and mute, full screen, vsync, a frame cap and the
+// pause when the window loses focus. Every change applies at once and is saved.
+#include <string>
+
+#include "platform/scene/component.h"
+
+namespace zd {
+
+class UiLayer;
+class UiText;
+class UiButton;
+class AudioSource;
+struct AudioClip;
+
+class SettingsPanel : public Component {
+ public:
+  UiLayer* panel = nullptr;  // hidden until open()
+  UiText* volumeText = nullptr;
+  UiButton* muteButton = nullptr;
+  UiButton* fullscreenButton = nullptr;
+  UiButton* vsyncButton = nullptr;
+  UiButton* frameCapButton = nullptr;
+  UiButton* focusPauseButton = nullptr;
+  AudioClip* sound_touch = nullptr;
+  AudioSource* audioSource = nullptr;  // this object's when null
+
+  void start() override;
+  void update() override;
+
+  void open();
+  void close();
+  bool isOpen() const;
+
+  void volumeDown();
+  void volumeUp();
+  void toggleMute();
+  void toggleFullscreen();
+  void toggleVsync();
+  void nextFrameCap();
+  void togglePauseOnFocus();
+
+  static constexpr int kVolumeStep = 10;
+  // "ON"/"OFF" style labels, for tests and the panel.
+  static std::string onOff(bool on) { return on ? "ON" : "OFF"; }
+  static std::string capLabel(int fps);
+
+ private:
+  void refresh();
+  void click();
+};
+
+}  // namespace zd
