@@ -10,6 +10,7 @@
 #include "game/match/game_manager.h"
 #include "game/match/level_catalogue.h"
 #include "game/menus/gameplay.h"
+#include "game/menus/watchvideo.h"
 #include "game/progress/keys.h"
 #include "game/progress/progress.h"
 #include "platform/ads/banner_interstitial_service.h"
@@ -65,6 +66,7 @@ void matchController(Scene& s, Build& b) {
 
   Object& o = s.createObject("GameManager");
   GameManager* gm = o.addComponent<GameManager>();
+  o.addComponent<watchvideo>();  // the skip offer's rewarded video; it reaches gm on this object
   gm->sounds = {soundSource(s, "LoseSound", &o, "lose"), soundSource(s, "WinSound", &o, "win")};
   gm->hitEase = AudioClips::get("kickSoft");
   gm->hitHard = AudioClips::get("kickHard");
@@ -148,11 +150,12 @@ void tennisExtras(Scene& s, Build& b) {
 
 // The skip offer's watch button: with nothing to show, say so instead of doing nothing.
 void watchVideo(GameManager* gm) {
-  if (!RewardedVideoService::isReady("rewardedVideo") &&
+  if (!RewardedVideoService::isReady(watchvideo::kPlacement) &&
       !BannerInterstitialService::hasPreloadedInterstitial()) {
     if (Object* notice = gm->popups[GameManager::kVideoNotAvailable]) notice->setActive(true);
     return;
   }
+  if (auto* w = gm->object().getComponent<watchvideo>()) w->watchVideo();
 }
 
 }  // namespace

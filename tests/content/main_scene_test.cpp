@@ -16,6 +16,8 @@
 #include "game/match/game_manager.h"
 #include "game/match/match_outcome.h"
 #include "game/menus/gameplay.h"
+#include "platform/ads/ad_settings.h"
+#include "platform/ads/offline_ads.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
@@ -104,6 +106,38 @@ class MainSceneTest : public ::testing::Test {
   ScriptedInput input;
   UiModule ui;
   GameManager* gm = nullptr;
+};
+
+// The same scene with the offline ads filling every request.
+class MainSceneWithAds : public MainSceneTest {
+ protected:
+  void SetUp() override {
+    MainSceneTest::SetUp();
+    OfflineAds::fill = AdFill::Fill;
+    adSettings() = AdSettings::defaults();
+    rt.addModule(&ads);
+  }
+  void TearDown() override {
+    MainSceneTest::TearDown();
+    OfflineAds::fill = AdFill::Fill;
+  }
+  // Closes a full-window interstitial or splash, as a person would.
+  void closeAds() {
+    while (Ui::findButton("AdClose")) press("AdClose");
+  }
+  // A football match on the frontier level lost for the second time: the skip offer is up.
+  void reachSkipOffer() {
+    store.setInt("failcount", 1);
+    open(0, 5);
+    store.setInt("SavedQuest", 5);
+    press("StartButton");
+    closeAds();
+    GameManager::Tries = 0;
+    play(1.6);
+    ASSERT_TRUE(shown("SkipOffer"));
+    closeAds();
+  }
+  OfflineAds ads;
 };
 
 TEST_F(MainSceneTest, LoadsInStepsWithRisingProgress) {
@@ -303,6 +337,28 @@ TEST_F(MainSceneTest, PopupButtonsAreLargeAndApart) {
     }
     rt.shutdown();
   }
+}
+
+TEST_F(MainSceneWithAds, WatchedVideoGrantsTheLevelAndLeaves) {
+  reachSkipOffer();
+  ASSERT_TRUE(press("WatchButton"));
+  EXPECT_NE(Ui::findButton("AdSkip"), nullptr) << "a rewarded video plays";
+  EXPECT_FALSE(shown("VideoNotAvailable"));
+  rt.runUntil([&] { return active() != "MainScene"; }, 60 * 8, kDt);
+  EXPECT_EQ(active(), "InAppPurchase");
+  EXPECT_EQ(store.getInt("SavedQuest"), 6);
+  EXPECT_EQ(store.getInt("EnemySideStatus"), 1);
+  EXPECT_EQ(Time::timeScale, 1);
+}
+
+TEST_F(MainSceneWithAds, SkippedVideoLeavesWithoutTheLevel) {
+  reachSkipOffer();
+  ASSERT_TRUE(press("WatchButton"));
+  ASSERT_TRUE(press("AdSkip"));
+  rt.runUntil([&] { return active() != "MainScene"; }, 60 * 2, kDt);
+  EXPECT_TRUE(Log::contains("Ad Skipped"));
+  EXPECT_EQ(active(), "InAppPurchase");
+  EXPECT_EQ(store.getInt("SavedQuest"), 5);
 }
 
 }  // namespace
