@@ -2,7 +2,8 @@
 // The match scene "MainScene": both sets of objects, the popups and the match controller.
 //
 // Built in steps so the loading screen's bar follows real work:
-//   1. the match controller "GameManager" with its sounds, the ad components ("Ads"), the light
+//   1. the match controller "GameManager" (with watchvideo and its sounds), the ad components
+//      ("Ads"), the light
 //   2. the football set (content/football_set.cpp), plus the level extras "TapZone" (tapp),
 //      "CubeStop" (cubestop) and the orbit camera "FootballSuccessCamera" (cameras[0])
 //   3. the foot-tennis set (content/tennis_set.cpp), plus "TennisSuccessCamera" (cameras[1])
@@ -19,7 +20,7 @@
 //              "HomeButton"     pause, won and lost popups: Home
 //              "NextButton"     won popup: nextlevel (the selection screen)
 //              "RateButton"     won popup: Rateus
-//              "WatchButton"    skip offer: the rewarded video; with no video and no
+//              "WatchButton"    skip offer: watchvideo::watchVideo; with no video and no
 //                               interstitial to show, the video-unavailable notice
 //              "NoButton"       skip offer: skiplevelno
 //              "OkButton"       video-unavailable notice: Videonotavailableok
