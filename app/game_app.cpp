@@ -13,6 +13,7 @@
 #include "content/registry.h"
 #include "pilot/pilot.h"
 #include "pilot/pilot_random.h"
+#include "game/match/level_catalogue.h"
 #include "game/match/match_outcome.h"
 #include "game/progress/keys.h"
 #include "game/progress/progress.h"
@@ -122,6 +123,11 @@ int runGame(const RunOptions& given) {
 
   std::string first = o.scene;
   if (o.level) {
+    if (!hasLevelRow(progress::modeOfLevel(*o.level), *o.level)) {
+      std::fprintf(stderr, "zandrivo: level %d does not exist (levels 0 to %d)\n", *o.level,
+                   progress::kLastReachableLevel);
+      return 2;
+    }
     if (!progress::chooseLevel(*o.level)) {
       std::fprintf(stderr, "zandrivo: level %d is locked; the highest unlocked level is %d\n",
                    *o.level, store->getInt(progress::kSavedQuest));
@@ -169,6 +175,8 @@ int runGame(const RunOptions& given) {
     Screen::height = o.windowHeight;
   }
   if (o.autoplay) rt.addModule(&pilot);
+  // --until-end prints its own line, with the points, when the run stops.
+  if (o.untilEnd) pilot.menus().printSummaries = false;
   std::unique_ptr<ReplayPlayer> player;
   if (replay) {
     player = std::make_unique<ReplayPlayer>(*replay);

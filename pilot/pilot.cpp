@@ -25,6 +25,12 @@ void Pilot::sampleInput() {
     input_.release();
     return;
   }
+  menus_.act(input_);
+  if (MenuPilot::handlesScreen()) {
+    input_.release();
+    input_.setAxes(0, 0);
+    return;
+  }
   // Which sport is on screen decides who plays; the pilots themselves only look and touch.
   GameManager* gm = rt->scenes().findComponent<GameManager>();
   if (!gm) return;
@@ -39,6 +45,7 @@ void Pilot::sceneChanged() {
   // A new scene: start each pilot afresh, with the finger lifted.
   football_ = FootballPilot{};
   tennis_ = TennisPilot{};
+  menus_.sceneChanged();
   input_.release();
   input_.setAxes(0, 0);
 }

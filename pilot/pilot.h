@@ -1,7 +1,8 @@
 #pragma once
 // The autoplay pilot: every frame, before the scripted input is sampled, it hands the controls
-// to the pilot of what is on screen (a football or a foot-tennis match).
+// to the pilot of what is on screen: the menus, a football or a foot-tennis match.
 #include "pilot/football_pilot.h"
+#include "pilot/menu_pilot.h"
 #include "pilot/tennis_pilot.h"
 #include "platform/input/scripted_input.h"
 #include "platform/scene/runtime.h"
@@ -13,6 +14,7 @@ class Pilot : public FrameModule {
   explicit Pilot(ScriptedInput& input) : input_(input) {}
   void sampleInput() override;
   void sceneChanged() override;
+  MenuPilot& menus() { return menus_; }
 
  private:
   static constexpr double kAdLookSeconds = 1.0;
@@ -20,6 +22,7 @@ class Pilot : public FrameModule {
   double adSeenAt_ = -1;
   FootballPilot football_;
   TennisPilot tennis_;
+  MenuPilot menus_;
 };
 
 }  // namespace zd
