@@ -1,0 +1,183 @@
+#pragma once
+// A headless match put together the way the app does it (app/game_app.cpp): a memory store
+// with every level unlocked, Bullet, the game's scenes, the pilot, the scripted pointer, the UI
+// module and the offline ads, the level chosen and "MainScene" loaded. Frames run at a fixed
+// 1/60 s until the won or lost popup shows. The modules and the physics are wrapped so their
+// share of a frame can be read off afterwards.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "bench/support/clocks.h"
+#include "content/registry.h"
+#include "game/football/shoot.h"
+#include "game/football/triggerpannel.h"
+#include "game/match/game_manager.h"
+#include "game/match/match_outcome.h"
+#include "game/progress/keys.h"
+#include "game/progress/progress.h"
+#include "pilot/pilot.h"
+#include "pilot/pilot_random.h"
+#include "platform/ads/offline_ads.h"
+#include "platform/audio/audio.h"
+#include "platform/core/random.h"
+#include "platform/core/screen.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/input/scripted_input.h"
+#include "platform/kick/goalkeeper.h"
+#include "platform/physics/bullet_world.h"
+#include "platform/scene/runtime.h"
+#include "platform/store/store.h"
+#include "platform/ui/ui_module.h"
+
+namespace zd::bench {
+
+// Time spent inside one module, summed over the frames.
+class TimedModule : public FrameModule {
+ public:
+  explicit TimedModule(FrameModule& inner) : inner_(inner) {}
+  void sampleInput() override {
+    timed([this] { inner_.sampleInput(); });
+  }
+  void draw() override {
+    timed([this] { inner_.draw(); });
+  }
+  void endFrame() override {
+    timed([this] { inner_.endFrame(); });
+  }
+  void sceneChanged() override {
+    timed([this] { inner_.sceneChanged(); });
+  }
+  std::int64_t ns = 0;
+
+ private:
+  template <class F>
+  void timed(F f) {
+    std::int64_t t0 = wallNs();
+    f();
+    ns += wallNs() - t0;
+  }
+  FrameModule& inner_;
+};
+
+// Our physics layer with its step timed; `before`/`after` see every step (the recorder of the
+// bare-world bench hangs on them).
+class TimedWorld : public BulletWorld {
+ public:
+  void step(float dt) override {
+    if (before) before(dt);
+    std::int64_t t0 = wallNs();
+    BulletWorld::step(dt);
+    ns += wallNs() - t0;
+    ++steps;
+    if (after) after(dt);
+  }
+  void deliverEvents() override {
+    std::int64_t t0 = wallNs();
+    BulletWorld::deliverEvents();
+    ns += wallNs() - t0;
+  }
+  std::int64_t ns = 0;
+  long steps = 0;
+  std::function<void(float)> before, after;
+};
+
+// Class-wide game state back to what a fresh process starts with, so matches can follow one
+// another in one bench process.
+inline void resetGameStatics() {
+  Time::reset();
+  Input::reset();
+  GameManager::resetStatics();
+  Shoot::resetStatics();
+  triggerpannel::resetStatics();
+  GoalkeeperLevel::reset();
+}
+
+inline void initAudioOnce() {
+  static bool done = [] {
+    Audio::init(true);  // headless: silent, as the app runs it
+    return true;
+  }();
+  (void)done;
+}
+
+struct MatchOptions {
+  int level = 5;
+  std::uint64_t seed = 1;
+  bool pilot = true;
+  long maxFrames = 4L * 3600 * 60;  // the app's headless safety limit
+  float dt = 1.0f / 60.0f;
+};
+
+class MatchRun {
+ public:
+  explicit MatchRun(const MatchOptions& o) : options_(o), pilot_(scripted_) {
+    initAudioOnce();
+    resetGameStatics();
+    Random::seed(o.seed);
+    PilotRandom::seed(o.seed);
+    store_.setInt(progress::kSavedQuest, 20);
+    store_.flush();
+    rt_.setStore(&store_);
+    auto world = std::make_unique<TimedWorld>();
+    world_ = world.get();
+    rt_.setPhysics(std::move(world));
+    content::registerScenes(rt_.scenes());
+    ok_ = progress::chooseLevel(o.level);
+    Screen::width = 1280;
+    Screen::height = 720;
+    OfflineAds::fill = AdFill::Fill;
+    if (o.pilot) rt_.addModule(&pilotT_);
+    rt_.addModule(&scriptedT_);
+    rt_.addModule(&uiT_);
+    rt_.addModule(&adsT_);
+    if (ok_) rt_.scenes().loadScene("MainScene");
+  }
+  ~MatchRun() { rt_.shutdown(); }
+  MatchRun(const MatchRun&) = delete;
+  MatchRun& operator=(const MatchRun&) = delete;
+
+  bool ok() const { return ok_; }
+  // One frame, and the app's end check after it. False once the match ended or ran too long.
+  bool frame() {
+    if (ended_ || frames_ >= options_.maxFrames) return false;
+    rt_.frame(options_.dt);
+    ++frames_;
+    outcome_ = matchOutcome(rt_.scenes());
+    ended_ = outcome_ != MatchOutcome::None;
+    return !ended_;
+  }
+  long frames() const { return frames_; }
+  bool ended() const { return ended_; }
+  MatchOutcome outcome() const { return outcome_; }
+  Runtime& runtime() { return rt_; }
+  TimedWorld& world() { return *world_; }
+  float dt() const { return options_.dt; }
+  // Wall time inside the pilot, and inside the other modules (input, UI, ads).
+  std::int64_t pilotNs() const { return pilotT_.ns; }
+  std::int64_t modulesNs() const { return scriptedT_.ns + uiT_.ns + adsT_.ns; }
+  std::int64_t uiNs() const { return uiT_.ns; }
+  void clearTimers() {
+    pilotT_.ns = scriptedT_.ns = uiT_.ns = adsT_.ns = 0;
+    world_->ns = 0;
+    world_->steps = 0;
+  }
+
+ private:
+  MatchOptions options_;
+  MemoryStore store_;
+  Runtime rt_;
+  TimedWorld* world_ = nullptr;
+  ScriptedInput scripted_;
+  UiModule ui_;
+  OfflineAds ads_;
+  Pilot pilot_;
+  TimedModule pilotT_{pilot_}, scriptedT_{scripted_}, uiT_{ui_}, adsT_{ads_};
+  bool ok_ = false;
+  bool ended_ = false;
+  long frames_ = 0;
+  MatchOutcome outcome_ = MatchOutcome::None;
+};
+
+}  // namespace zd::bench
