@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/random.h"
+#include "pilot/pilot_random.h"
 #include "platform/core/screen.h"
 #include "platform/input/scripted_input.h"
 #include "platform/render/mesh_renderer.h"
@@ -90,11 +90,13 @@ void FootballPilot::shoot(ScriptedInput& input, Camera* cam, Vec3 ball) {
       if (restFrames_ < 25 || ball.z > -20) return;
       Object* keeper = find("Goalkeeper");
       float keeperX = keeper ? keeper->position().x : 0;
-      float side = keeperX > 0.2f ? -1.0f : keeperX < -0.2f ? 1.0f : (Random::value() < 0.5f ? -1.0f : 1.0f);
-      float targetX = side * Random::rangef(2.5f, 3.2f);
-      float targetY = Random::rangef(0.6f, 1.9f);
+      float side = keeperX > 0.2f    ? -1.0f
+                   : keeperX < -0.2f ? 1.0f
+                                     : (PilotRandom::value() < 0.5f ? -1.0f : 1.0f);
+      float targetX = side * PilotRandom::rangef(2.5f, 3.2f);
+      float targetY = PilotRandom::rangef(0.6f, 1.9f);
       // Aim inside the target and bend the ball out to it, so it curls past the keeper.
-      float bendX = Random::rangef(0.6f, 1.6f);
+      float bendX = PilotRandom::rangef(0.6f, 1.6f);
       float aimX = targetX - side * bendX;
       Vec2 end = toScreen(cam, {aimX, targetY, 0});
       float flight = -ball.z / kForwardSpeed;

@@ -25,10 +25,10 @@ class ComputerShooterControl {
   // Scene set-up.
   KeeperControl* keeperControl = nullptr;
   GoalDetection* goal = nullptr;  // its markers bound the aim
-  float sideMargin = 0.45f;       // keep the aim this far inside the posts
+  float sideMargin = 0.35f;       // keep the aim this far inside the posts
   float lowest = 0.35f;           // lowest aim above the ground
   float barMargin = 0.35f;        // keep the aim this far under the bar
-  float maxBend = 7.0f;           // sideways acceleration of the curve, units/s^2
+  float maxBend = 8.0f;           // sideways acceleration of the curve, units/s^2
   float speedJitter = 0.12f;      // forward speed varies by this fraction
 
   // The automatic shot: picks a spot in the goal and a bend, launches along that path.

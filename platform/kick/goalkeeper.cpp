@@ -29,8 +29,8 @@ KeeperSkill KeeperSkill::forLevel(int level) {
             GoalkeeperLevel::kMax;
   return KeeperSkill{
       lerpf(0.60f, 0.16f, t),  // reaction
-      lerpf(2.00f, 0.30f, t),  // aimError
-      lerpf(0.45f, 1.30f, t),  // push
+      lerpf(2.00f, 0.38f, t),  // aimError
+      lerpf(0.45f, 1.25f, t),  // push
       lerpf(0.50f, 0.24f, t),  // diveTime
       lerpf(0.15f, 0.60f, t),  // jump
   };
