@@ -17,7 +17,7 @@ bool FocusPause::playing(const GameManager& gm) {
   for (const Object* p : gm.popups)
     if (p && p->activeInHierarchy()) return false;
   // Not once the match has ended and its end sequence runs.
-  return gm.isActiveAndEnabled() && !gm.timer && !gm.fail;
+  return gm.object().activeInHierarchy() && !gm.timer && !gm.fail;
 }
 
 void FocusPause::focusLost() {

@@ -1,0 +1,248 @@
+// The whole game headless, through the real scenes: from the main menu to a won match and on
+// to the selection screen with buttons pressed by name, and the menu pilot going through the
+// menus level after level.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/main_menu.h"
+#include "content/registry.h"
+#include "game/football/shoot.h"
+#include "game/football/triggerpannel.h"
+#include "game/match/game_manager.h"
+#include "game/match/match_outcome.h"
+#include "game/menus/gameplay.h"
+#include "pilot/menu_pilot.h"
+#include "platform/ads/ad_settings.h"
+#include "platform/ads/offline_ads.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/screen.h"
+#include "platform/core/time.h"
+#include "platform/input/scripted_input.h"
+#include "platform/kick/goal_detection.h"
+#include "platform/kick/goalkeeper.h"
+#include "platform/physics/bullet_world.h"
+#include "platform/render/assets.h"
+#include "platform/scene/object.h"
+#include "platform/scene/runtime.h"
+#include "platform/store/store.h"
+#include "platform/system/system.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_module.h"
+
+namespace zd {
+namespace {
+
+class FlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::startCapture();
+    Input::reset();
+    Time::reset();
+    Screen::width = 1280;
+    Screen::height = 720;
+    resetClassWide();
+    System::dryRun = true;
+    Random::seed(5);
+    OfflineAds::fill = AdFill::Fill;
+    adSettings() = AdSettings::defaults();
+    content::resetMenuSplash();
+    rt.setStore(&store);
+    rt.setPhysics(std::make_unique<BulletWorld>());
+    content::registerScenes(rt.scenes());
+    rt.addModule(&input);
+    rt.addModule(&ui);
+    rt.addModule(&ads);
+  }
+  void TearDown() override {
+    rt.shutdown();
+    resetClassWide();
+    System::dryRun = false;
+    Time::reset();
+    Input::reset();
+    Log::stopCapture();
+  }
+  static void resetClassWide() {
+    GameManager::resetStatics();
+    Shoot::resetStatics();
+    GoalDetection::EventFinishShot.clear();
+    triggerpannel::resetStatics();
+    GoalkeeperLevel::reset();
+    gameplay::resetSelection();
+  }
+
+  std::string scene() {
+    Scene* s = rt.scenes().activeScene();
+    return s ? s->name() : std::string();
+  }
+  void frames(int n) { rt.runFrames(n, kDt); }
+  // Frames until the condition holds, closing interstitials and splashes as they come up.
+  bool until(const std::function<bool()>& done, double seconds) {
+    const int n = static_cast<int>(seconds * 60);
+    for (int i = 0; i < n; ++i) {
+      if (done()) return true;
+      if (Ui::findButton("AdClose")) Ui::press("AdClose");
+      rt.frame(kDt);
+    }
+    return done();
+  }
+  bool waitFor(const std::string& button, double seconds = 3) {
+    return until([&] { return Ui::findButton(button) != nullptr; }, seconds);
+  }
+  void press(const std::string& button) {
+    ASSERT_TRUE(waitFor(button)) << button << " never showed on " << scene();
+    if (Ui::findButton("AdClose")) Ui::press("AdClose");
+    ASSERT_TRUE(Ui::press(button)) << button;
+  }
+  bool atScene(const std::string& name, double seconds = 3) {
+    return until([&] { return scene() == name; }, seconds);
+  }
+  GameManager* match() { return rt.scenes().findComponent<GameManager>(); }
+  // The tile's picture is its level's icon, not the lock.
+  bool tileOpen(int i) {
+    UiButton* tile = Ui::findButton("LevelTile" + std::to_string(i));
+    return tile && tile->image && tile->image != Assets::findTexture("MenuLockTile");
+  }
+
+  static constexpr float kDt = 1.0f / 60.0f;
+  Runtime rt;
+  MemoryStore store;
+  ScriptedInput input;
+  UiModule ui;
+  OfflineAds ads;
+};
+
+TEST_F(FlowTest, FromTheMainMenuThroughAWonMatchToTheSelectionScreen) {
+  store.setInt("SavedQuest", 2);
+  rt.scenes().loadScene("MainMenu");
+  frames(1);
+  EXPECT_EQ(store.getInt("SavedQuest"), 2) << "not a first start: no reset";
+
+  // The first menu of the run opens behind its bar; a click skips it.
+  press("SplashSkip");
+  press("PlayButton");
+  ASSERT_TRUE(atScene("CrazyLevelScene"));
+  frames(1);
+  for (int i = 0; i < 21; ++i) EXPECT_EQ(tileOpen(i), i <= 2) << i;
+
+  press("LevelTile2");
+  ASSERT_TRUE(atScene("Loading", 1));
+  EXPECT_EQ(store.getInt("Mode"), 0);
+  EXPECT_EQ(store.getInt("levelKey"), 2);
+  // The bar moves while the match builds in the background.
+  std::vector<float> bar;
+  ASSERT_TRUE(until(
+      [&] {
+        if (UiImage* b = rt.scenes().find("LoadingBar")
+                             ? rt.scenes().find("LoadingBar")->getComponent<UiImage>()
+                             : nullptr)
+          bar.push_back(b->fillAmount);
+        return scene() == "MainScene";
+      },
+      2));
+  ASSERT_GE(bar.size(), 3u);
+  EXPECT_LT(bar.front(), bar.back());
+
+  // Football level 2: one goal wins.
+  press("StartButton");
+  GameManager::Goal = true;  // as the goal detection books a goal
+  ASSERT_TRUE(until([&] { return match() && matchOutcome(*match()) == MatchOutcome::Won; }, 6));
+  EXPECT_EQ(store.getInt("SavedQuest"), 3);
+  EXPECT_EQ(store.getInt("InAppUnlocked"), 1);
+
+  press("NextButton");
+  ASSERT_TRUE(atScene("InAppPurchase"));
+  frames(3);
+  EXPECT_EQ(scene(), "InAppPurchase") << "the shop is open now, so it keeps the player";
+  EXPECT_EQ(store.getInt("TotalScore"), 4000);
+  ASSERT_NE(Ui::findText("ScoreText"), nullptr);
+  EXPECT_EQ(Ui::findText("ScoreText")->text, "0");
+  press("TutorialOk0");
+  press("PlayButton");
+  ASSERT_TRUE(atScene("CrazyLevelScene", 2));
+  frames(1);
+  EXPECT_TRUE(tileOpen(3));
+  EXPECT_FALSE(tileOpen(4));
+}
+
+TEST_F(FlowTest, TheBackKeyLeadsHomeFromEveryMenu) {
+  store.setInt("SavedQuest", 3);
+  store.setInt("InAppUnlocked", 1);
+  content::resetMenuSplash();
+  for (const char* from : {"CrazyLevelScene", "InAppPurchase"}) {
+    SCOPED_TRACE(from);
+    rt.scenes().loadScene(from);
+    frames(2);
+    input.holdKey(Key::Escape, true);
+    ASSERT_TRUE(atScene("MainMenu", 0.5));
+    frames(10);
+    input.holdKey(Key::Escape, false);
+    frames(1);
+    EXPECT_EQ(Ui::findButton("QuitButton"), nullptr) << "the exit screen stays shut";
+  }
+}
+
+TEST_F(FlowTest, ThePilotGoesThroughTheMenusLevelAfterLevelFromAFreshSave) {
+  MenuPilot pilot;
+  pilot.printSummaries = false;
+  // The dispatcher's part: a look at each interstitial, then close it; videos play out.
+  double adSince = -1;
+  auto step = [&] {
+    pilot.act(input);
+    if (Ui::findButton("AdClose")) {
+      if (adSince < 0) adSince = Time::unscaledTime;
+      if (Time::unscaledTime - adSince > 1.0) {
+        Ui::press("AdClose");
+        adSince = -1;
+      }
+    }
+    rt.frame(kDt);
+  };
+  auto run = [&](const std::function<bool()>& done, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      if (done()) return true;
+      step();
+    }
+    return done();
+  };
+  auto playing = [&] { return scene() == "MainScene" && match() && Ui::findButton("StartButton"); };
+
+  rt.scenes().loadScene("MainMenu");
+  ASSERT_TRUE(run(playing, 20));
+  EXPECT_EQ(store.getInt("SavedQuest"), 0);
+  EXPECT_EQ(store.getInt("levelKey"), 0);
+  EXPECT_EQ(store.getInt("Mode"), 1);
+
+  // The tennis pilot would play; here the first level is won outright.
+  ASSERT_TRUE(Ui::press("StartButton"));
+  match()->playerScore = GameManager::MaxScoreTennis;
+  ASSERT_TRUE(run([&] { return pilot.matchesReported() == 1; }, 6));
+  EXPECT_EQ(pilot.lastSummary().rfind("level=0 mode=tennis result=won frames=", 0), 0u)
+      << pilot.lastSummary();
+
+  // Next, the closed shop sends it home, play, the new frontier tile, the second level.
+  ASSERT_TRUE(run([&] { return playing() && store.getInt("levelKey") == 1; }, 25));
+  EXPECT_EQ(store.getInt("SavedQuest"), 1);
+
+  // A loss: the pilot tries again.
+  ASSERT_TRUE(Ui::press("StartButton"));
+  match()->botScore = GameManager::MaxScoreTennis;
+  ASSERT_TRUE(run([&] { return pilot.matchesReported() == 2; }, 6));
+  EXPECT_EQ(pilot.lastSummary().rfind("level=1 mode=tennis result=lost frames=", 0), 0u)
+      << pilot.lastSummary();
+  ASSERT_TRUE(run(
+      [&] { return playing() && !pilot.lastSummary().empty() && Log::contains("ad banner show"); },
+      10));
+  EXPECT_EQ(store.getInt("failcount"), 1);
+}
+
+TEST(MenuPilotSummaryTest, OneLinePerMatch) {
+  EXPECT_EQ(MenuPilot::summary(4, false, true, 2210), "level=4 mode=tennis result=won frames=2210");
+  EXPECT_EQ(MenuPilot::summary(5, true, false, 90), "level=5 mode=football result=lost frames=90");
+}
+
+}  // namespace
+}  // namespace zd
