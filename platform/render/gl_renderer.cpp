@@ -30,15 +30,16 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 iModel;  // takes locations 3 to 6
 layout(location = 7) in vec4 iUv;     // xy scale, zw offset
 layout(location = 8) in vec4 iTint;
+layout(location = 9) in mat3 iNormal;  // 9 to 11: the model's inverse transpose, made once
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vWorld;
-out vec4 vTint;
+flat out vec4 vTint;
 void main() {
   vec4 w = iModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+  vNormal = iNormal * aNormal;
   vUv = aUv * iUv.xy + iUv.zw;
   vTint = iTint;
   gl_Position = uViewProj * w;
@@ -51,7 +52,7 @@ const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
-in vec4 vTint;
+flat in vec4 vTint;
 uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform int uUnlit;
@@ -122,6 +123,7 @@ struct Instance {
   float model[16];
   float uv[4];
   float tint[4];
+  float normal[9];
 };
 
 // One mesh to draw this frame.
@@ -210,7 +212,7 @@ GpuMesh upload(const MeshData& m) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, offsetPtr(offsetof(MeshVertex, uv)));
   // The instance attributes; their buffer and offsets are set per batch.
-  for (GLuint loc = 3; loc <= 8; ++loc) {
+  for (GLuint loc = 3; loc <= 11; ++loc) {
     glEnableVertexAttribArray(loc);
     glVertexAttribDivisor(loc, 1);
   }
@@ -229,6 +231,21 @@ void destroyMesh(GpuMesh& g) {
 Vec3 column(const Mat4& m, int c) { return {m.at(0, c), m.at(1, c), m.at(2, c)}; }
 
 float det3(const Mat4& m) { return dot(column(m, 0), cross(column(m, 1), column(m, 2))); }
+
+// Inverse transpose of the upper 3x3, column-major, for normals under non-uniform scale.
+void normalMatrix(const Mat4& m, float out[9]) {
+  Vec3 c0 = column(m, 0), c1 = column(m, 1), c2 = column(m, 2);
+  float det = dot(c0, cross(c1, c2));
+  float k = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
+  // The inverse's rows are the cross products of the columns; transposed, they are columns.
+  Vec3 r0 = cross(c1, c2) * k, r1 = cross(c2, c0) * k, r2 = cross(c0, c1) * k;
+  const Vec3 cols[3] = {r0, r1, r2};
+  for (int i = 0; i < 3; ++i) {
+    out[i * 3 + 0] = cols[i].x;
+    out[i * 3 + 1] = cols[i].y;
+    out[i * 3 + 2] = cols[i].z;
+  }
+}
 
 bool isBlended(const Material* m) { return m && (m->transparent || m->color.a < 0.999f); }
 
@@ -259,7 +276,7 @@ struct GlRenderer::Impl {
   const Program* bound = nullptr;
   GLuint ribbon = 0;
   GLint ribbonViewProj = -1;
-  std::array<std::array<GpuMesh, 2>, 6> meshes{};  // by kind, then detail
+  std::array<std::array<GpuMesh, 3>, 6> meshes{};  // by kind, then detail (0 finest)
   std::unordered_map<int, GpuMesh> capsules;        // by height/diameter in tenths and detail
   GLuint white = 0, blob = 0;
   GLuint ribbonVao = 0, ribbonVbo = 0;
@@ -267,6 +284,7 @@ struct GlRenderer::Impl {
   GLuint instanceVbo = 0;
   std::size_t instanceCapacity = 0;
   float maxAniso = 0;
+  GLint minFilter = GL_LINEAR_MIPMAP_LINEAR;
   float pixelsPerUnit = 1;
   Vec3 camPos;
   DrawStats stats;
@@ -335,7 +353,7 @@ struct GlRenderer::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     if (maxAniso > 1) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, maxAniso);
     glGenerateMipmap(GL_TEXTURE_2D);
     t->glVersion = t->version;
@@ -366,11 +384,11 @@ struct GlRenderer::Impl {
     float diameter = std::max(column(model, 0).length(), column(model, 2).length());
     float ratio = diameter > 1e-6f ? height / diameter : 1.0f;
     int tenths = std::clamp(static_cast<int>(std::lround(ratio * 10)), 10, 200);
-    int key = tenths * 2 + lod;
+    int key = tenths * 3 + lod;
     auto it = capsules.find(key);
     if (it == capsules.end()) {
-      MeshData m = lod ? makeCapsule(tenths / 10.0f, 10, 3) : makeCapsule(tenths / 10.0f);
-      it = capsules.emplace(key, upload(m)).first;
+      static constexpr int kSlices[3] = {16, 10, 6}, kStacks[3] = {5, 3, 2};
+      it = capsules.emplace(key, upload(makeCapsule(tenths / 10.0f, kSlices[lod], kStacks[lod]))).first;
     }
     return &it->second;
   }
@@ -386,8 +404,9 @@ struct GlRenderer::Impl {
     if (d.mesh == MeshKind::Sphere || d.mesh == MeshKind::Capsule || d.mesh == MeshKind::Cylinder) {
       float size = std::max({column(d.model, 0).sqrLength(), column(d.model, 1).sqrLength(),
                              column(d.model, 2).sqrLength()});
-      // Under about 40 pixels across, the coarse mesh looks the same.
-      if (size * pixelsPerUnit * pixelsPerUnit < 40.0f * 40.0f * it.depth) lod = 1;
+      // Under about 40 pixels across a coarser mesh looks the same; under 14, coarser still.
+      float pixels2 = size * pixelsPerUnit * pixelsPerUnit / std::max(it.depth, 1e-6f);
+      if (pixels2 < 40.0f * 40.0f) lod = pixels2 < 14.0f * 14.0f ? 2 : 1;
     }
     it.mesh = meshFor(d.mesh, d.model, lod);
     it.tex = textureFor(d.material ? d.material->mainTexture : nullptr);
@@ -515,6 +534,7 @@ void GlRenderer::Impl::writeInstance(const Item& it) {
   in.tint[1] = it.tint.g;
   in.tint[2] = it.tint.b;
   in.tint[3] = it.tint.a;
+  normalMatrix(it.model, in.normal);
   instances.push_back(in);
 }
 
@@ -552,6 +572,9 @@ void GlRenderer::Impl::drawBatch(const Item& first, std::size_t instanceIndex, s
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, offsetPtr(base + offsetof(Instance, uv)));
   glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
                         offsetPtr(base + offsetof(Instance, tint)));
+  for (GLuint col = 0; col < 3; ++col)
+    glVertexAttribPointer(9 + col, 3, GL_FLOAT, GL_FALSE, stride,
+                          offsetPtr(base + offsetof(Instance, normal) + col * 3 * sizeof(float)));
   glDrawElementsInstanced(GL_TRIANGLES, first.mesh->count, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(count));
   ++stats.drawCalls;
@@ -622,15 +645,16 @@ bool GlRenderer::init(std::string* error) {
   s.ribbonViewProj = glGetUniformLocation(s.ribbon, "uViewProj");
 
   glGenBuffers(1, &s.instanceVbo);
-  auto both = [&](MeshKind k, const MeshData& fine, const MeshData& coarse) {
-    s.meshes[static_cast<int>(k)] = {upload(fine), upload(coarse)};
+  auto levels = [&](MeshKind k, const MeshData& fine, const MeshData& coarse,
+                    const MeshData& coarsest) {
+    s.meshes[static_cast<int>(k)] = {upload(fine), upload(coarse), upload(coarsest)};
   };
-  both(MeshKind::Box, makeBox(), makeBox());
-  both(MeshKind::Sphere, makeSphere(), makeSphere(10, 6));
-  both(MeshKind::Capsule, makeCapsule(2), makeCapsule(2, 10, 3));
-  both(MeshKind::Cylinder, makeCylinder(), makeCylinder(10));
-  both(MeshKind::Plane, makePlane(), makePlane());
-  both(MeshKind::Quad, makeQuad(), makeQuad());
+  levels(MeshKind::Box, makeBox(), makeBox(), makeBox());
+  levels(MeshKind::Sphere, makeSphere(20, 12), makeSphere(10, 6), makeSphere(6, 4));
+  levels(MeshKind::Capsule, makeCapsule(2, 16, 5), makeCapsule(2, 10, 3), makeCapsule(2, 6, 2));
+  levels(MeshKind::Cylinder, makeCylinder(20), makeCylinder(10), makeCylinder(6));
+  levels(MeshKind::Plane, makePlane(), makePlane(), makePlane());
+  levels(MeshKind::Quad, makeQuad(), makeQuad(), makeQuad());
 
   const std::uint8_t whitePx[4] = {255, 255, 255, 255};
   s.white = s.makeTexture(1, 1, whitePx, false);
@@ -667,7 +691,10 @@ bool GlRenderer::init(std::string* error) {
   }
   float aniso = 0;
   glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &aniso);
-  s.maxAniso = glGetError() == GL_NO_ERROR && !softwareRasterizer() ? std::min(aniso, 4.0f) : 0.0f;
+  bool software = softwareRasterizer();
+  s.maxAniso = glGetError() == GL_NO_ERROR && !software ? std::min(aniso, 4.0f) : 0.0f;
+  // One mip level per lookup instead of two halves a CPU rasteriser's texturing.
+  s.minFilter = software ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     if (error) *error = "GL error " + std::to_string(e) + " while setting up";
     return false;
