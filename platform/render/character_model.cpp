@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 
@@ -429,18 +430,20 @@ void CharacterModel::appendMeshes(std::vector<MeshDraw>& out) {
   }
 
   if (number > 0) {
-    if (numberMade_ != number || !numberMat_) {
-      std::string name = "character.number." + std::to_string(number);
+    // Looked up every frame (a short name, no allocation), so a cleared registry never
+    // leaves a dangling material here; the texture is painted once per number.
+    char name[16];
+    std::snprintf(name, sizeof name, "cm.num.%d", number % 1000);
+    Material* numberMat = &Assets::material(name);
+    if (!numberMat->mainTexture) {
       Texture& tex = Assets::texture(name);
-      if (tex.width == 0) procedural::numberDecal(tex, Color::white(), number);
-      numberMat_ = &Assets::material(name);
-      numberMat_->mainTexture = &tex;
-      numberMade_ = number;
+      if (tex.width == 0) procedural::numberDecal(tex, Color::white(), number % 1000);
+      numberMat->mainTexture = &tex;
     }
-    // Text colour follows the shirt's trim, so numbers read on light and dark shirts.
+    // Dark digits on light shirts, white on dark ones.
     float lum = 0.3f * shirt->color.r + 0.59f * shirt->color.g + 0.11f * shirt->color.b;
-    numberMat_->color = lum > 0.55f ? Color::rgb(25, 25, 35) : Color::white();
-    part(spine, MeshKind::Quad, numberMat_, {0, 0.31f, -0.131f}, {0.2f, 0.2f, 1});
+    part(spine, MeshKind::Quad, numberMat, {0, 0.31f, -0.131f}, {0.2f, 0.2f, 1});
+    out.back().tint = lum > 0.55f ? Color::rgb(25, 25, 35) : Color::white();
   }
 }
 

@@ -20,7 +20,7 @@ class CharacterModel : public MeshSource {
   Material* shoes = nullptr;
   Material* socks = nullptr;
   Material* gloves = nullptr;  // keepers; bare hands when null
-  int number = 0;              // on the back; 0 for none
+  int number = 0;              // on the back, 1 to 999; 0 for none
   float height = 1.8f;         // metres before the object's scale
   Animator* animator = nullptr;  // found on the object when left null
   float blendTime = 0.18f;     // seconds to ease from one pose into the next
@@ -62,8 +62,6 @@ class CharacterModel : public MeshSource {
   bool havePos_ = false;
   Joints from_, current_;
   float blendClock_ = 1e6f;
-  Material* numberMat_ = nullptr;
-  int numberMade_ = 0;
 };
 
 }  // namespace zd

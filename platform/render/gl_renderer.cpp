@@ -399,6 +399,7 @@ struct GlRenderer::Impl {
     it.model = d.model;
     it.uvScale = d.uvScale;
     it.uvOffset = d.uvOffset;
+    it.tint = d.tint;
     it.depth = (d.model.transformPoint({0, 0, 0}) - camPos).sqrLength();
     int lod = 0;
     if (d.mesh == MeshKind::Sphere || d.mesh == MeshKind::Capsule || d.mesh == MeshKind::Cylinder) {
@@ -412,7 +413,7 @@ struct GlRenderer::Impl {
     it.tex = textureFor(d.material ? d.material->mainTexture : nullptr);
     it.twoSided = d.mesh == MeshKind::Plane || d.mesh == MeshKind::Quad;
     it.mirrored = det3(d.model) < 0;
-    bool blend = isBlended(d.material);
+    bool blend = isBlended(d.material) || d.tint.a < 0.999f;
     it.cutout = blend || (it.tex != white && d.material->mainTexture->glCutout);
     (blend ? blended : solid).push_back(it);
   }

@@ -8,6 +8,10 @@
 
 namespace zd {
 
+// Unit meshes, each filling the unit cube around the origin: box 1x1x1, sphere of diameter 1,
+// capsule and cylinder 1 tall along y and 1 across (a stretched capsule keeps round ends),
+// plane 1x1 in x-z facing up, quad 1x1 in x-y facing -z (towards a camera looking along +z).
+// Planes and quads show both sides. Scale them with `size`.
 enum class MeshKind { Box, Sphere, Capsule, Cylinder, Plane, Quad };
 
 class MeshRenderer : public Component {

@@ -14,6 +14,7 @@ struct MeshDraw {
   Mat4 model;  // unit mesh to world
   Vec2 uvScale{1, 1};
   Vec2 uvOffset;  // added after the scale
+  Color tint = Color::white();  // times the material's colour, for this draw only
 };
 
 class MeshSource : public Component {

@@ -204,6 +204,8 @@ void Presenter::draw() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   for (Overlay* o : overlays_) o->drawOverlay();
+  // Whatever an overlay left on, the blits below must cover the whole picture.
+  glDisable(GL_SCISSOR_TEST);
 
   if (s.msFbo) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msFbo);
