@@ -3,6 +3,7 @@
 // runtime and steps the recorded bodies in a stock Bullet world with nothing around it. The
 // ratios say what the runtime, our physics layer and the game cost on top of Bullet itself:
 //   frame_ratio    our frame (game logic, physics, pilot, UI; no drawing) / bare steps
+//   frame_ratio_no_pilot  the same, less the pilot's own time
 //   physics_ratio  our physics step (sync, Bullet, contact and trigger events) / bare step
 #include <benchmark/benchmark.h>
 
@@ -52,7 +53,23 @@ void compare(benchmark::State& state, int level) {
     ++firstPlayStep;
   const double playSteps = static_cast<double>(rec.dt.size() - firstPlayStep);
 
-  double oursCpu = 0, oursPhysics = 0, bareCpu = 0, bareWall = 0;
+  // How closely the bare world follows the match: the mean and the 95th percentile of the
+  // worst body's distance from where it was in the match, over the steps of play.
+  std::vector<double> drift;
+  {
+    BareWorld bare(rec);
+    for (std::size_t i = 0; i < bare.steps(); ++i) {
+      bare.step(i);
+      if (i >= firstPlayStep) drift.push_back(bare.drift(i));
+    }
+  }
+  double driftMean = 0;
+  for (double d : drift) driftMean += d;
+  driftMean /= static_cast<double>(std::max<std::size_t>(1, drift.size()));
+  state.counters["drift_mean_m"] = driftMean;
+  state.counters["drift_p95_m"] = percentile(drift, 0.95);
+
+  double oursCpu = 0, oursPhysics = 0, oursPilot = 0, bareCpu = 0, bareWall = 0;
   long oursFrames = 0, oursSteps = 0, mismatched = 0, iterations = 0;
   int bareObjects = 0;
   for (auto _ : state) {
@@ -69,6 +86,7 @@ void compare(benchmark::State& state, int level) {
       }
       oursCpu += static_cast<double>(threadCpuNs() - c0);
       oursPhysics += static_cast<double>(run.world().ns);
+      oursPilot += static_cast<double>(run.pilotNs());
       oursSteps += run.world().steps;
       oursFrames += run.frames() - kLoadFrames;
       mismatched += run.frames() != r.frames ? 1 : 0;
@@ -98,6 +116,7 @@ void compare(benchmark::State& state, int level) {
   state.counters["ours_frame_us"] = oursCpu / 1e3 / frames;
   state.counters["bare_frame_us"] = bareCpu / 1e3 / frames;
   state.counters["frame_ratio"] = oursCpu / bareCpu;
+  state.counters["frame_ratio_no_pilot"] = (oursCpu - oursPilot) / bareCpu;
   state.counters["ours_step_us"] = oursPhysics / 1e3 / static_cast<double>(std::max(1L, oursSteps));
   state.counters["bare_step_us"] = bareWall / 1e3 / (playSteps * n);
   state.counters["physics_ratio"] =

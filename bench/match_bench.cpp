@@ -103,6 +103,9 @@ void playMatches(benchmark::State& state, int level) {
   state.counters["frame_max_us"] = percentile(frameUs, 1.0);
   state.counters["budget_pct"] = playCpuNs / 1e3 / frames / (1e6 / 60.0) * 100.0;
   state.counters["pilot_us"] = pilotNs / 1e3 / frames;
+  // The pilot stands in for a person, whose input costs nothing; what the game costs alone.
+  state.counters["frame_cpu_no_pilot_us"] = (playCpuNs - pilotNs) / 1e3 / frames;
+  state.counters["realtime_x_no_pilot"] = gameSeconds / ((playWallNs - pilotNs) / 1e9);
   state.counters["ui_us"] = uiNs / 1e3 / frames;
   state.counters["other_modules_us"] = (moduleNs - uiNs) / 1e3 / frames;
   state.counters["physics_us"] = physicsNs / 1e3 / frames;
@@ -155,13 +158,14 @@ bool isAllocatorFrame(const std::string& m) {
   return m.empty();
 }
 
-// A site started a task when a coroutine ramp or Component::startTask is on its stack.
-bool isTaskStart(const Symbols& sym, const alloc::Site& s) {
+// A site started a task when a coroutine ramp or Component::startTask is on its stack: the
+// place of that frame, or -1.
+int taskStartFrame(const Symbols& sym, const alloc::Site& s) {
   for (int i = 0; i < s.depth; ++i) {
-    if (sym.isCoroutineRamp(s.pcs[i])) return true;
-    if (sym.mangled(s.pcs[i]).rfind("_ZN2zd9Component9startTask", 0) == 0) return true;
+    if (sym.isCoroutineRamp(s.pcs[i])) return i;
+    if (sym.mangled(s.pcs[i]).rfind("_ZN2zd9Component9startTask", 0) == 0) return i;
   }
-  return false;
+  return -1;
 }
 
 std::string describe(const Symbols& sym, const alloc::Site& s, int shown) {
@@ -182,6 +186,7 @@ void countAllocations(benchmark::State& state, int level) {
   long frames = 0, taskStart = 0, others = 0, framesWithOthers = 0, maxInFrame = 0, matches = 0;
   static Symbols sym;
   std::map<std::string, SiteStats> sites;
+  std::map<std::string, long> starts;  // allocations left out, by the task that was started
   std::uint64_t seed = 1;
   for (auto _ : state) {
     MatchOptions o;
@@ -202,8 +207,9 @@ void countAllocations(benchmark::State& state, int level) {
       long inFrame = 0;
       for (int i = 0; i < alloc::gSiteCount; ++i) {
         const alloc::Site& s = alloc::gSites[i];
-        if (isTaskStart(sym, s)) {
+        if (int at = taskStartFrame(sym, s); at >= 0) {
           ++taskStart;
+          if (gSites) ++starts[sym.name(s.pcs[at])];
           continue;
         }
         ++inFrame;
@@ -229,7 +235,10 @@ void countAllocations(benchmark::State& state, int level) {
   state.counters["frames_with_allocs"] = static_cast<double>(framesWithOthers);
   state.counters["max_allocs_in_frame"] = static_cast<double>(maxInFrame);
   state.counters["task_start_allocs"] = static_cast<double>(taskStart);
-  if (!gSites || sites.empty()) return;
+  static bool printed[2] = {false, false};  // once per sport, not once per repetition
+  bool& done = printed[level == kFootballLevel ? 0 : 1];
+  if (!gSites || sites.empty() || done) return;
+  done = true;
   std::vector<std::pair<std::string, SiteStats>> sorted(sites.begin(), sites.end());
   std::sort(sorted.begin(), sorted.end(),
             [](const auto& a, const auto& b) { return a.second.count > b.second.count; });
@@ -237,6 +246,8 @@ void countAllocations(benchmark::State& state, int level) {
   for (const auto& [where, st] : sorted)
     std::printf("  %ld allocations (%zu bytes) in %zu frames, frames %ld..%ld\n      %s\n",
                 st.count, st.bytes, st.frames.size(), st.firstFrame, st.lastFrame, where.c_str());
+  std::printf("left out as task starts, level %d (allocations, by task):\n", level);
+  for (const auto& [task, count] : starts) std::printf("  %6ld  %s\n", count, task.c_str());
 }
 
 void BM_FootballAllocations(benchmark::State& state) { countAllocations(state, kFootballLevel); }

@@ -69,6 +69,9 @@ struct Recording {
   std::vector<StepNote> notes;
   long interventions = 0;  // dynamic bodies placed or pushed by the game
   int maxInWorld = 0;
+  // Where the dynamic bodies ended each step in the match, to see how far the bare world drifts.
+  std::vector<std::size_t> firstAfter;
+  std::vector<std::pair<int, Vec3>> after;
 };
 
 namespace detail {
@@ -272,12 +275,14 @@ class BodyRecorder {
   }
 
   void after() {
+    rec_.firstAfter.push_back(rec_.after.size());
     for (auto& [c, l] : live_) {
       if (l.kind != MirrorKind::Dynamic || !l.rb) continue;
       l.last.rot = l.object->rotation();
       l.last.pos = l.object->position() + l.last.rot * l.offset;
       l.last.vel = l.rb->velocity();
       l.last.ang = l.rb->angularVelocity();
+      rec_.after.emplace_back(l.body, l.last.pos);
     }
   }
 
@@ -328,6 +333,19 @@ class BareWorld {
     world_->stepSimulation(dt, 0, dt);
   }
   int objectCount() const { return world_->getNumCollisionObjects(); }
+  // After step i: the largest distance between a dynamic body here and in the match.
+  float drift(std::size_t i) const {
+    std::size_t end = i + 1 < rec_.firstAfter.size() ? rec_.firstAfter[i + 1] : rec_.after.size();
+    float worst = 0;
+    for (std::size_t n = rec_.firstAfter[i]; n < end; ++n) {
+      const Body& b = bodies_[rec_.after[n].first];
+      if (!b.body || b.kind != MirrorKind::Dynamic) continue;
+      const btVector3& p = b.body->getWorldTransform().getOrigin();
+      Vec3 d = Vec3{p.x(), p.y(), p.z()} - rec_.after[n].second;
+      worst = std::max(worst, d.length());
+    }
+    return worst;
+  }
 
  private:
   struct Body {
