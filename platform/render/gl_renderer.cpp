@@ -403,8 +403,9 @@ struct GlRenderer::Impl {
     it.depth = (d.model.transformPoint({0, 0, 0}) - camPos).sqrLength();
     int lod = 0;
     if (d.mesh == MeshKind::Sphere || d.mesh == MeshKind::Capsule || d.mesh == MeshKind::Cylinder) {
-      float size = std::max({column(d.model, 0).sqrLength(), column(d.model, 1).sqrLength(),
-                             column(d.model, 2).sqrLength()});
+      // Round shapes are cut into slices around y: their width decides how many show.
+      float size = std::max(column(d.model, 0).sqrLength(), column(d.model, 2).sqrLength());
+      if (d.mesh == MeshKind::Sphere) size = std::max(size, column(d.model, 1).sqrLength());
       // Under about 40 pixels across a coarser mesh looks the same; under 14, coarser still.
       float pixels2 = size * pixelsPerUnit * pixelsPerUnit / std::max(it.depth, 1e-6f);
       if (pixels2 < 40.0f * 40.0f) lod = pixels2 < 14.0f * 14.0f ? 2 : 1;
