@@ -1,6 +1,7 @@
 #include "game/match/game_manager.h"
 
 #include <charconv>
+#include <cstdint>
 #include <string>
 
 #include "game/football/success_camera.h"
@@ -351,8 +352,9 @@ Task GameManager::levellost() {
   orbitCameras();
   co_await wait(1.5);
   if (game == "Tennis") setJoystick(false);
-  store().setInt(progress::kFailcount, stored(progress::kFailcount) + 1);
-  // At or above 2, so a count edited out of its range still leads to the offer.
+  // Saturating, and at or above 2, so a count edited out of its range still leads to the offer.
+  const int fails = stored(progress::kFailcount);
+  store().setInt(progress::kFailcount, fails < INT32_MAX ? fails + 1 : fails);
   if (stored(progress::kFailcount) >= 2) {
     showPopup(kSkipOffer, true);
     store().setInt(progress::kFailcount, 0);

@@ -2,6 +2,8 @@
 // skip offer after every second loss across matches.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "match_fixture.h"
 
 namespace zd {
@@ -112,13 +114,27 @@ TEST_F(MatchEnd, SkipOfferAtEverySecondLossAcrossMatches) {
   }
 }
 
+// A count edited out of its range (the store command writes any 32-bit value) still leads to
+// the offer, the largest one included, or climbs back towards it.
 TEST_F(MatchEnd, FailcountOutOfRangeStillLeadsToTheOffer) {
-  store.setInt("failcount", 6);
-  startTennis(6);
-  loseTennis();
-  play(1.6);
-  EXPECT_TRUE(popupShown(GameManager::kSkipOffer));
-  EXPECT_EQ(store.getInt("failcount"), 0);
+  struct Case {
+    int before;
+    bool offer;
+    int after;
+  } cases[] = {
+      {6, true, 0}, {INT32_MAX, true, 0}, {-3, false, -2}, {INT32_MIN, false, INT32_MIN + 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("failcount " + std::to_string(c.before));
+    store.setInt("failcount", c.before);
+    Time::timeScale = 1;
+    startTennis(6);
+    loseTennis();
+    play(1.6);
+    EXPECT_EQ(popupShown(GameManager::kSkipOffer), c.offer);
+    EXPECT_EQ(popupShown(GameManager::kLostPopup), !c.offer);
+    EXPECT_EQ(store.getInt("failcount"), c.after);
+    closeMatch();
+  }
 }
 
 TEST_F(MatchEnd, NextLevelAppliesTheLadderThenTheAdvance) {
