@@ -28,12 +28,13 @@ KeeperSkill KeeperSkill::forLevel(int level) {
   float t = static_cast<float>(std::clamp(level, GoalkeeperLevel::kMin, GoalkeeperLevel::kMax)) /
             GoalkeeperLevel::kMax;
   return KeeperSkill{
-      lerpf(0.60f, 0.16f, t),  // reaction
-      lerpf(2.00f, 0.38f, t),  // aimError
-      lerpf(0.45f, 1.25f, t),  // push
-      lerpf(0.50f, 0.24f, t),  // diveTime
-      lerpf(0.15f, 0.60f, t),  // jump
+      lerpf(0.65f, 0.32f, t),  // reaction
+      lerpf(2.40f, 0.38f, t),  // aimError
+      lerpf(0.30f, 1.25f, t),  // push
+      lerpf(0.60f, 0.24f, t),  // diveTime
+      lerpf(0.10f, 0.55f, t),  // jump
   };
+
 }
 
 void GoalkeeperPanel::LevelControl::setValue(int v) {

@@ -1,0 +1,209 @@
+// The football set inside the real match scene: turns and tries, the latches at scene start,
+// goals booked into the score, level 26's tap on the ground, and the keeper's levels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "content/football_set.h"
+#include "game/football/football_scene_fixture.h"
+#include "game/football/ground_tap.h"
+#include "game/football/kick_rules.h"
+#include "platform/kick/computer_shooter.h"
+#include "platform/kick/keeper_control.h"
+#include "platform/kick/shooter_base.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace zd::test {
+namespace {
+
+class FootballMatch : public FootballScene {
+ protected:
+  // A flick from the ball towards the world point `aim`, as a finger would do it.
+  void flickAt(Vec3 aim, float upPixels = 260) {
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    Vec3 to = cam->worldToScreenPoint(aim);
+    input.press({to.x, to.y - upPixels});
+    frames(1);
+    input.press({to.x, to.y});
+    frames(1);
+    input.release();
+    frames(1);
+  }
+  // Frames until the ball is back on the spot for the next turn.
+  bool nextTurn(int maxFrames = 600) {
+    int before = linesWith("<color=#c3ff55>Reset Ball Pos, x = 0, z = -24</color>");
+    for (int i = 0; i < maxFrames; ++i) {
+      frames(1);
+      if (linesWith("<color=#c3ff55>Reset Ball Pos, x = 0, z = -24</color>") > before) {
+        frames(2);
+        return true;
+      }
+    }
+    return false;
+  }
+  int score() const { return std::stoi(gm->score->text); }
+};
+
+TEST_F(FootballMatch, SixTriesGiveSixShotsAndTheFirstTurnCostsNone) {
+  openLevel(2);
+  EXPECT_EQ(GameManager::Tries, 6);
+  confirmStart();
+  frames(120);
+  EXPECT_EQ(GameManager::Tries, 6);
+  for (int shot = 1; shot <= 6; ++shot) {
+    flickAt({9, 1.5f, 0});  // wide: the far side's volume ends the turn
+    ASSERT_TRUE(nextTurn()) << shot;
+    EXPECT_EQ(GameManager::Tries, 6 - shot);
+  }
+  EXPECT_EQ(gm->triesleft->text, "0");
+  EXPECT_EQ(playToEnd(5), MatchOutcome::Lost);
+  EXPECT_EQ(score(), 0);
+}
+
+TEST_F(FootballMatch, AGoalIsCountedOnceAndTheNextTurnComesAfterTwoAndAHalfSeconds) {
+  openLevel(5);
+  confirmStart();
+  frames(60);
+  find("Goalkeeper")->setActive(false);  // an empty goal: the booking is what is tested
+  flickAt({2.5f, 0.8f, 0});
+  bool scored = false;
+  for (int i = 0; i < 300 && !scored; ++i) {
+    frames(1);
+    scored = score() == 1;
+  }
+  ASSERT_TRUE(scored);
+  frames(60);
+  EXPECT_EQ(score(), 1);
+  EXPECT_EQ(GameManager::Tries, 12);
+  ASSERT_TRUE(nextTurn());
+  EXPECT_EQ(GameManager::Tries, 11);
+}
+
+TEST_F(FootballMatch, LatchesLeftShutByAnEndedMatchAreOpenInTheNextOne) {
+  triggerpannel::stop = true;
+  triggerpannel::tapp = true;
+  openLevel(2);
+  confirmStart();
+  EXPECT_FALSE(triggerpannel::stop);
+  EXPECT_FALSE(triggerpannel::tapp);
+  flickAt({-9, 1.5f, 0});
+  EXPECT_TRUE(nextTurn());
+  EXPECT_EQ(GameManager::Tries, 5);
+}
+
+TEST_F(FootballMatch, KeeperLevelsShootForTheComputerAndHandTheKeeperToTheUser) {
+  openLevel(8);
+  confirmStart();
+  frames(2);
+  Object* keeperObj = find("Goalkeeper");
+  auto* control = keeperObj->getComponent<KeeperControl>();
+  EXPECT_FALSE(control->computerControlled());
+  EXPECT_GT(Camera::main()->object().position().z, 0);  // behind the keeper
+  // A swipe does nothing here; the computer shoots by itself.
+  int shots = 0;
+  KickSubscription<> sub;
+  sub.bind(ShooterBase::EventShoot, [&] { ++shots; });
+  flickAt({2, 1, 0});
+  EXPECT_EQ(shots, 0);
+  frames(200);
+  EXPECT_EQ(shots, 1);
+}
+
+TEST_F(FootballMatch, LevelTwentySixWantsATapOnTheGroundInsideTheGoal) {
+  store.setInt("SavedQuest", 29);
+  store.setInt("Mode", 0);
+  store.setInt("levelKey", 26);
+  rt.scenes().loadScene("MainScene");
+  frames(1);
+  gm = rt.scenes().findComponent<GameManager>();
+  auto* rule = rt.scenes().findComponent<GroundTapRule>();
+  ASSERT_NE(rule, nullptr);
+  ASSERT_TRUE(rule->required());
+  Object* ball = find("Ball");
+  Object* ground = find("FootballGround");
+  Contact tap;
+  tap.other = ground;
+
+  // Decided in the air: nothing yet; the tap before the line does not count.
+  kick_rules::bookGoal(rule);
+  EXPECT_FALSE(GameManager::Goal);
+  ball->setPosition({1, 0.16f, -3});
+  ShooterBase::EventOnCollisionEnter.raise(tap);
+  EXPECT_FALSE(GameManager::Goal);
+  // Down behind the line: the goal.
+  ball->setPosition({1, 0.16f, 1});
+  ShooterBase::EventOnCollisionEnter.raise(tap);
+  EXPECT_TRUE(GameManager::Goal);
+  // A goal that never comes down before the next turn is no goal.
+  GameManager::Goal = false;
+  kick_rules::bookGoal(rule);
+  ShooterBase::EventDidPrepareNewTurn.raise();
+  ShooterBase::EventOnCollisionEnter.raise(tap);
+  EXPECT_FALSE(GameManager::Goal);
+}
+
+TEST_F(FootballMatch, OtherShootingLevelsBookTheGoalAtOnce) {
+  openLevel(14);
+  auto* rule = rt.scenes().findComponent<GroundTapRule>();
+  ASSERT_NE(rule, nullptr);
+  EXPECT_FALSE(rule->required());
+  kick_rules::bookGoal(rule);
+  EXPECT_TRUE(GameManager::Goal);
+}
+
+// The football set alone, switched on, with the computer shooting at the computer's keeper.
+class KeeperLevels : public FootballScene {
+ protected:
+  int savesAt(int level, int shots, float bend) {
+    store.setInt("levelKey", 5);  // a shooting level: the driver leaves the shots to us
+    Random::seed(11);
+    rt.scenes().registerScene("Set", [](Scene& s) {
+      Object& root = content::buildFootballSet(s, nullptr);
+      root.setActive(true);
+    });
+    rt.scenes().loadScene("Set");
+    frames(2);
+    auto* shooter = ComputerShooterControl::shared;
+    shooter->maxBend = bend;
+    int saves = 0, flights = 0;
+    bool saved = false;
+    KickSubscription<> shot;
+    shot.bind(ShooterBase::EventShoot, [&] {
+      ++flights;
+      saved = false;
+    });
+    KickSubscription<const Contact&> touch;
+    touch.bind(ShooterBase::EventOnCollisionEnter, [&](const Contact& c) {
+      if (c.other && c.other->tag == "Player" && !saved) {
+        saved = true;
+        ++saves;
+      }
+    });
+    for (int i = 0; i < shots; ++i) {
+      GoalkeeperLevel::set(level);
+      GameManager::Tries = 99;
+      shooter->shoot();
+      frames(300);  // the flight, then the new turn 2.5 s after its end
+    }
+    EXPECT_EQ(flights, shots);
+    rt.shutdown();
+    return saves;
+  }
+};
+
+TEST_F(KeeperLevels, HigherLevelsSaveMore) {
+  // Straight shots: what the keeper reads is what comes.
+  int weak = savesAt(0, 30, 0);
+  int strong = savesAt(9, 30, 0);
+  EXPECT_LT(weak, 15);
+  EXPECT_GT(strong, weak + 10);
+  // A bent shot still beats the best keeper now and then.
+  int bent = savesAt(9, 30, 8);
+  EXPECT_LT(bent, 27);
+  EXPECT_GT(bent, weak);
+}
+
+}  // namespace
+}  // namespace zd::test
