@@ -2,8 +2,10 @@
 // goals booked into the score, level 26's tap on the ground, and the keeper's levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/football_set.h"
 #include "game/football/football_scene_fixture.h"
@@ -156,7 +158,7 @@ TEST_F(FootballMatch, OtherShootingLevelsBookTheGoalAtOnce) {
 // The football set alone, switched on, with the computer shooting at the computer's keeper.
 class KeeperLevels : public FootballScene {
  protected:
-  int savesAt(int level, int shots, float bend) {
+  void openSet() {
     store.setInt("levelKey", 5);  // a shooting level: the driver leaves the shots to us
     Random::seed(11);
     rt.scenes().registerScene("Set", [](Scene& s) {
@@ -165,6 +167,9 @@ class KeeperLevels : public FootballScene {
     });
     rt.scenes().loadScene("Set");
     frames(2);
+  }
+  int savesAt(int level, int shots, float bend) {
+    openSet();
     auto* shooter = ComputerShooterControl::shared;
     shooter->maxBend = bend;
     int saves = 0, flights = 0;
@@ -192,6 +197,28 @@ class KeeperLevels : public FootballScene {
     return saves;
   }
 };
+
+TEST_F(KeeperLevels, ComputerShotsBendIntoTheGoalEachOnItsOwnPath) {
+  openSet();
+  find("Goalkeeper")->setActive(false);
+  auto* shooter = ComputerShooterControl::shared;
+  int goals = 0;
+  KickSubscription<bool, int> fin;
+  fin.bind(GoalDetection::EventFinishShot, [&](bool g, int) { goals += g; });
+  std::vector<float> aims;
+  for (int i = 0; i < 12; ++i) {
+    GameManager::Tries = 99;
+    shooter->shoot();
+    aims.push_back(shooter->path().target.x);
+    frames(300);
+  }
+  EXPECT_EQ(goals, 12);
+  std::sort(aims.begin(), aims.end());
+  EXPECT_GT(aims.back() - aims.front(), 3.0f);
+  EXPECT_TRUE(std::adjacent_find(aims.begin(), aims.end()) == aims.end());
+  // The free-kick wall stays away at every new turn.
+  EXPECT_FALSE(find("WallPlayer0")->activeSelf());
+}
 
 TEST_F(KeeperLevels, HigherLevelsSaveMore) {
   // Straight shots: what the keeper reads is what comes.
