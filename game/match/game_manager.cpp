@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "game/football/success_camera.h"
@@ -224,7 +225,7 @@ void GameManager::footballRules() {
   }
   if (const FootballRow* row = footballRow(stored(progress::kLevelKey))) {
     if (row->keeperLevel != kNoKeeperLevel) GoalkeeperLevel::set(row->keeperLevel);
-    if (win) startWin(row->delayedAd);
+    if (win) startWin(row->delayedAd, nullptr);
   }
 }
 
@@ -234,48 +235,26 @@ void GameManager::tennisRules() {
     fail = true;
     startTask(levellost());
   }
-  if (win) {
-    debugLog("won");
-    if (!timer) {
-      timer = true;
-      if (ball) ball->isGoingToReset = true;  // neither character kicks again
-      startTask(levelwon());
-      startTask(Add1());
-    }
-    win = false;
-  }
+  if (win) startWin(1, ball);
 }
 
-void GameManager::startWin(int delayedAd) {
+void GameManager::startWin(int adTask, Ball* guard) {
   debugLog("won");
   if (!timer) {
     timer = true;
+    if (guard) guard->isGoingToReset = true;  // neither character kicks again
     startTask(levelwon());
-    startDelayedAd(delayedAd);
+    startDelayedAd(adTask);
   }
   win = false;
 }
 
 void GameManager::startDelayedAd(int task) {
-  switch (task) {
-    case 1:
-      startTask(Add1());
-      break;
-    case 2:
-      startTask(Add2());
-      break;
-    case 3:
-      startTask(Add3());
-      break;
-    case 4:
-      startTask(Add4());
-      break;
-    case 5:
-      startTask(Add5());
-      break;
-    default:
-      break;
-  }
+  using AdTask = Task (GameManager::*)();
+  static constexpr AdTask kTasks[] = {&GameManager::Add1, &GameManager::Add2, &GameManager::Add3,
+                                      &GameManager::Add4, &GameManager::Add5};
+  if (task >= 1 && task <= static_cast<int>(std::size(kTasks)))
+    startTask((this->*kTasks[task - 1])());
 }
 
 // ---------------------------------------------------------------- scoring and sounds
@@ -364,35 +343,17 @@ Task GameManager::levellost() {
   Time::timeScale = 0;
 }
 
-Task GameManager::Add1() {
+Task GameManager::delayedAd(const char* line, void (GameManager::*request)()) {
   co_await wait(1.5);
-  debugLog("add1");
-  showVideoOrInterstitial();
+  debugLog(line);
+  (this->*request)();
 }
 
-Task GameManager::Add2() {
-  co_await wait(1.5);
-  debugLog("add2");
-  showSplashDefaultAd();
-}
-
-Task GameManager::Add3() {
-  co_await wait(1.5);
-  debugLog("add3");
-  showSceneInterstitial();
-}
-
-Task GameManager::Add4() {
-  co_await wait(1.5);
-  debugLog("add4");
-  showPreloadedInterstitial();
-}
-
-Task GameManager::Add5() {
-  co_await wait(1.5);
-  debugLog("add5");
-  showSplashDefaultAd();
-}
+Task GameManager::Add1() { return delayedAd("add1", &GameManager::showVideoOrInterstitial); }
+Task GameManager::Add2() { return delayedAd("add2", &GameManager::showSplashDefaultAd); }
+Task GameManager::Add3() { return delayedAd("add3", &GameManager::showSceneInterstitial); }
+Task GameManager::Add4() { return delayedAd("add4", &GameManager::showPreloadedInterstitial); }
+Task GameManager::Add5() { return delayedAd("add5", &GameManager::showSplashDefaultAd); }
 
 // ---------------------------------------------------------------- actions
 

@@ -133,8 +133,12 @@ class GameManager : public Component {
   void dress(PlayerData* record, int skin);
   void footballRules();
   void tennisRules();
-  void startWin(int delayedAd);
+  // Once per match: the won sequence and the Add task `adTask` (1 to 5); `guard` is the
+  // foot-tennis ball, whose kick guard goes up with it.
+  void startWin(int adTask, Ball* guard);
   void startDelayedAd(int task);
+  // The body of Add1 to Add5: waits 1.5 s, writes `line`, then makes the one request.
+  Task delayedAd(const char* line, void (GameManager::*request)());
   void showPopup(int index, bool on);
   void setJoystick(bool on);
   void orbitCameras();
