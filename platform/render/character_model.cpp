@@ -175,7 +175,7 @@ Joints dive(float u) {
   crouch.armL = crouch.armR = {30, 35, 0};
   crouch.elbowL = crouch.elbowR = 40;
   Joints up = rest();
-  up.lift.y = 0.35f;
+  up.lift.y = 0.25f;
   up.armL = up.armR = {20, 168, 0};
   up.elbowL = up.elbowR = 8;
   up.kneeL = up.kneeR = 30;
@@ -183,30 +183,29 @@ Joints dive(float u) {
   return track({{0, a}, {0.2f, crouch}, {0.45f, up}, {0.65f, up}, {1, a}}, u);
 }
 
-// To the keeper's left (-x): the body lies out sideways with both arms past the head.
+// To the keeper's own left (-x). Only the limbs: the keeper's component flies and rolls the
+// object itself, so the arms reach past the head along the body and the legs trail.
 Joints diveLeft(float u) {
   Joints a = rest();
   Joints load = rest();
-  load.lift = {0.05f, -0.12f, 0};
-  load.kneeL = load.kneeR = 45;
-  load.legL.swing = load.legR.swing = 22;
-  load.roll = 8;
-  load.armL = load.armR = {25, 40, 0};
+  load.lift.y = -0.08f;
+  load.kneeL = load.kneeR = 42;
+  load.legL.swing = load.legR.swing = 20;
+  load.lean = 8;
+  load.armL = load.armR = {25, 45, 0};
+  load.elbowL = load.elbowR = 35;
   Joints fly = rest();
-  fly.lift = {-0.45f, 0.15f, 0};
-  fly.roll = -78;
-  fly.armL = {10, 165, 0};
-  fly.armR = {15, 150, 0};
+  fly.side = -12;
+  fly.armL = {8, 176, 0};
+  fly.armR = {14, 152, 0};
   fly.elbowL = fly.elbowR = 6;
-  fly.legL = {10, 14, 0};
-  fly.legR = {-6, 22, 0};
-  fly.kneeL = 20;
-  fly.kneeR = 35;
-  fly.side = -10;
-  Joints down = fly;
-  down.lift = {-0.6f, -0.45f, 0};
-  down.roll = -86;
-  return track({{0, a}, {0.15f, load}, {0.45f, fly}, {0.75f, down}, {1, down}}, u);
+  fly.legL = {6, 10, 0};
+  fly.legR = {-8, 26, 0};
+  fly.kneeL = 14;
+  fly.kneeR = 32;
+  fly.nod = -8;
+  fly.look = -20;
+  return track({{0, a}, {0.12f, load}, {0.4f, fly}, {1, fly}}, u);
 }
 
 Joints celebrate(float t) {

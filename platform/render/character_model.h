@@ -3,7 +3,8 @@
 // arms, head and hair, optionally a number on the back. Feet at the object's origin, facing
 // its +z. Posed every drawn frame from the Animator on the same object (or `animator`);
 // without one it idles, and it runs whenever the object moves along the ground.
-// DiveLeft and DiveRight go towards the character's own left (-x) and right (+x).
+// DiveLeft and DiveRight reach towards the character's own left (-x) and right (+x) with the
+// limbs only; flying and rolling the body is the keeper's own job (it moves the object).
 #include <vector>
 
 #include "platform/anim/animator.h"

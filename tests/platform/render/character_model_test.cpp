@@ -105,24 +105,22 @@ TEST_F(CharacterTest, NewPoseEasesInInsteadOfJumping) {
   EXPECT_LT(early, after - 40);
 }
 
-TEST_F(CharacterTest, DivesGoToTheCharactersOwnSide) {
+TEST_F(CharacterTest, DivesReachToTheCharactersOwnSide) {
   frames(2);
   anim->play("dive");
-  frames(18);
-  float left = model->joints().lift.x;
-  EXPECT_LT(left, -0.2f);
-  EXPECT_LT(model->joints().roll, -40);
+  frames(25);  // stretched out, before the state ends
+  const auto& left = model->joints();
+  EXPECT_LT(left.side, -5);  // bends towards its left
+  EXPECT_GT(left.armL.raise, 160);
+  EXPECT_GT(left.armL.raise, left.armR.raise);
   anim->play("diveR");
-  frames(18);
-  EXPECT_GT(model->joints().lift.x, 0.2f);
-  // Turned to face -z, its own left is the world's +x.
-  person->setEulerAngles({0, 180, 0});
-  anim->play("dive");
-  frames(40);
-  Vec3 centre;
-  float r = 0;
-  ASSERT_TRUE(model->shadowBlob(centre, r));
-  EXPECT_GT(centre.x, 0.2f);
+  frames(25);
+  const auto& right = model->joints();
+  EXPECT_GT(right.side, 5);
+  EXPECT_GT(right.armR.raise, right.armL.raise);
+  // The body itself stays where the object is: the keeper moves and rolls that.
+  EXPECT_NEAR(right.roll, 0, 1e-3f);
+  EXPECT_NEAR(right.lift.x, 0, 1e-3f);
 }
 
 TEST_F(CharacterTest, FacesItsObjectsForward) {
