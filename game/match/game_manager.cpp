@@ -260,31 +260,34 @@ void GameManager::startDelayedAd(int task) {
 // ---------------------------------------------------------------- scoring and sounds
 
 void GameManager::IncrementScoreSame() {
-  if (Hitter == "Player") {
-    ++playerScore;
-    setText(PlayerScoreTxt, playerScore);
-    debugLog("Player Score : " + std::to_string(playerScore));
-  } else if (Hitter == "Bot") {
-    ++botScore;
-    setText(BotScoreTxt, botScore);
-    debugLog("Bot Score : " + std::to_string(botScore));
-  }
+  if (Hitter == "Player")
+    pointToPlayer();
+  else if (Hitter == "Bot")
+    pointToBot();
   Hitter = "";
 }
 
 void GameManager::IncrementScoreOpposite() {
   if (Hitter == "Player") {
-    ++botScore;
-    setText(BotScoreTxt, botScore);
-    debugLog("Bot Score : " + std::to_string(botScore));
+    pointToBot();
     PlayWrongSound();
   } else if (Hitter == "Bot") {
-    ++playerScore;
-    setText(PlayerScoreTxt, playerScore);
-    debugLog("Player Score : " + std::to_string(playerScore));
+    pointToPlayer();
     PlayRightSound();
   }
   Hitter = "";
+}
+
+void GameManager::pointToPlayer() {
+  ++playerScore;
+  setText(PlayerScoreTxt, playerScore);
+  debugLog("Player Score : " + std::to_string(playerScore));
+}
+
+void GameManager::pointToBot() {
+  ++botScore;
+  setText(BotScoreTxt, botScore);
+  debugLog("Bot Score : " + std::to_string(botScore));
 }
 
 void GameManager::PlayWrongSound() {

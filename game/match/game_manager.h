@@ -137,6 +137,9 @@ class GameManager : public Component {
   // foot-tennis ball, whose kick guard goes up with it.
   void startWin(int adTask, Ball* guard);
   void startDelayedAd(int task);
+  // One foot-tennis point: the count, its text and its line.
+  void pointToPlayer();
+  void pointToBot();
   // The body of Add1 to Add5: waits 1.5 s, writes `line`, then makes the one request.
   Task delayedAd(const char* line, void (GameManager::*request)());
   void showPopup(int index, bool on);
