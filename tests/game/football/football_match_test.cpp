@@ -95,6 +95,25 @@ TEST_F(FootballMatch, LatchesLeftShutByAnEndedMatchAreOpenInTheNextOne) {
   EXPECT_EQ(GameManager::Tries, 5);
 }
 
+TEST_F(FootballMatch, AnAimThatLingersOnOneSideDrawsTheKeeperThere) {
+  openLevel(2);
+  confirmStart();
+  frames(30);
+  Object* aim = find("AimMarker");
+  auto* keeper = find("Goalkeeper")->getComponent<KeeperControl>();
+  // The finger rests over the right of the goal without flicking.
+  Vec3 over = Camera::main()->worldToScreenPoint({3, 0.5f, -0.9f});
+  input.press({over.x, over.y});
+  frames(30);
+  EXPECT_NEAR(aim->position().x, 3, 0.05f);
+  EXPECT_FLOAT_EQ(keeper->trackedX(), 0);
+  frames(60);  // a second in the keeper's left-hand volume: two steps of half a unit
+  EXPECT_FLOAT_EQ(keeper->trackedX(), 1.0f);
+  EXPECT_FALSE(find("Ball")->getComponent<Shoot>()->_isShoot);
+  input.release();
+  frames(1);
+}
+
 TEST_F(FootballMatch, KeeperLevelsShootForTheComputerAndHandTheKeeperToTheUser) {
   openLevel(8);
   confirmStart();
