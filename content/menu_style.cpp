@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "game/menus/text_feed.h"
@@ -131,6 +133,8 @@ Color mix(Color a, Color b, float k) {
 }
 Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+// std::hypot guards against overflow the pictures never get near, and costs much more.
+float len(float x, float y) { return std::sqrt(x * x + y * y); }
 
 // Pixels with straight alpha, row 0 at the top; written bottom-up into a Texture at the end.
 struct Canvas {
@@ -152,10 +156,19 @@ struct Canvas {
 
   // Paints every pixel whose signed distance (negative inside, in pixels) is below half a
   // pixel, anti-aliased over the edge.
+  // Only pixels inside `bounds` are looked at; a small shape sets them around itself.
+  struct Bounds {
+    float x0 = -1e9f, y0 = -1e9f, x1 = 1e9f, y1 = 1e9f;
+  } bounds;
+
   template <class Sdf, class Paint>
   void fill(Sdf sdf, Paint paint) {
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(bounds.x0)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(bounds.y0)) - 1);
+    const int x1 = std::min(w, static_cast<int>(std::ceil(bounds.x1)) + 1);
+    const int y1 = std::min(h, static_cast<int>(std::ceil(bounds.y1)) + 1);
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
         const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
         const float cov = clamp01(0.5f - sdf(fx, fy));
         if (cov > 0) over(x, y, paint(fx, fy), cov);
@@ -180,13 +193,23 @@ struct Canvas {
   }
 };
 
-float sdCircle(float x, float y, float cx, float cy, float r) {
-  return std::hypot(x - cx, y - cy) - r;
-}
+// Keeps a canvas's fills inside a box while it lives.
+struct Within {
+  Canvas& c;
+  Canvas::Bounds saved;
+  Within(Canvas& canvas, float x0, float y0, float x1, float y1) : c(canvas), saved(canvas.bounds) {
+    c.bounds = {x0, y0, x1, y1};
+  }
+  ~Within() { c.bounds = saved; }
+  Within(const Within&) = delete;
+  Within& operator=(const Within&) = delete;
+};
+
+float sdCircle(float x, float y, float cx, float cy, float r) { return len(x - cx, y - cy) - r; }
 
 float sdRoundRect(float x, float y, float cx, float cy, float hw, float hh, float r) {
   const float qx = std::fabs(x - cx) - hw + r, qy = std::fabs(y - cy) - hh + r;
-  return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+  return len(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
 struct P2 {
@@ -267,6 +290,27 @@ struct Field {
   }
 };
 
+// A glyph's distance field is slow to make; the icons use the same digits over and over.
+struct GlyphField {
+  int w = 0, h = 0, xoff = 0, yoff = 0;
+  std::vector<unsigned char> pixels;
+};
+
+const GlyphField& glyphField(const Font& font, float scale, char ch, int pad, float perPixel) {
+  static std::map<std::tuple<float, char, int>, GlyphField> cache;
+  auto [it, made] = cache.try_emplace({scale, ch, pad});
+  if (made) {
+    GlyphField& gf = it->second;
+    unsigned char* g = stbtt_GetCodepointSDF(&font.info, scale, ch, pad, 128, perPixel, &gf.w,
+                                             &gf.h, &gf.xoff, &gf.yoff);
+    if (g) {
+      gf.pixels.assign(g, g + static_cast<std::size_t>(gf.w * gf.h));
+      stbtt_FreeSDF(g, nullptr);
+    }
+  }
+  return it->second;
+}
+
 Field textField(const std::string& s, float pixelHeight, int pad) {
   Field f;
   const Font& font = boldFont();
@@ -291,10 +335,10 @@ Field textField(const std::string& s, float pixelHeight, int pad) {
   f.d.assign(static_cast<std::size_t>(f.w * f.h), -static_cast<float>(pad));
   const float perPixel = 128.0f / static_cast<float>(pad);
   for (std::size_t i = 0; i < s.size(); ++i) {
-    int gw = 0, gh = 0, xo = 0, yo = 0;
-    unsigned char* g =
-        stbtt_GetCodepointSDF(&font.info, scale, s[i], pad, 128, perPixel, &gw, &gh, &xo, &yo);
-    if (!g) continue;
+    const GlyphField& gf = glyphField(font, scale, s[i], pad, perPixel);
+    if (gf.pixels.empty()) continue;
+    const int gw = gf.w, gh = gf.h, xo = gf.xoff, yo = gf.yoff;
+    const unsigned char* g = gf.pixels.data();
     const int ox = pad + static_cast<int>(std::lround(xs[i])) + xo;
     const int oy = pad + static_cast<int>(std::lround(base)) + yo;
     for (int y = 0; y < gh; ++y)
@@ -304,7 +348,6 @@ Field textField(const std::string& s, float pixelHeight, int pad) {
         float& dst = f.d[static_cast<std::size_t>(fy * f.w + fx)];
         dst = std::max(dst, (static_cast<float>(g[y * gw + x]) - 128.0f) / perPixel);
       }
-    stbtt_FreeSDF(g, nullptr);
   }
   return f;
 }
@@ -349,12 +392,12 @@ void drawText(Canvas& c, const Field& f, float cx, float cy, const TextLook& loo
 // --- balls
 
 void drawFootball(Canvas& c, float cx, float cy, float r) {
+  const Within area(c, cx - r - 4, cy - r - 4, cx + r + 4, cy + r + 4);
   c.fill([&](float x, float y) { return sdCircle(x, y, cx, cy, r + 3); },
          [](float, float) { return Color(0.05f, 0.06f, 0.1f, 0.9f); });
   c.fill([&](float x, float y) { return sdCircle(x, y, cx, cy, r); },
          [&](float x, float y) {
-           const float k =
-               clamp01((std::hypot(x - (cx - r * 0.35f), y - (cy - r * 0.4f))) / (r * 1.6f));
+           const float k = clamp01((len(x - (cx - r * 0.35f), y - (cy - r * 0.4f))) / (r * 1.6f));
            return mix(kWhite, Color::rgb(196, 204, 218), k);
          });
   const Color black = Color::rgb(28, 30, 38);
@@ -386,12 +429,12 @@ void drawFootball(Canvas& c, float cx, float cy, float r) {
 }
 
 void drawTennisBall(Canvas& c, float cx, float cy, float r) {
+  const Within area(c, cx - r - 4, cy - r - 4, cx + r + 4, cy + r + 4);
   c.fill([&](float x, float y) { return sdCircle(x, y, cx, cy, r + 3); },
          [](float, float) { return Color(0.05f, 0.06f, 0.1f, 0.9f); });
   c.fill([&](float x, float y) { return sdCircle(x, y, cx, cy, r); },
          [&](float x, float y) {
-           const float k =
-               clamp01((std::hypot(x - (cx - r * 0.35f), y - (cy - r * 0.4f))) / (r * 1.7f));
+           const float k = clamp01((len(x - (cx - r * 0.35f), y - (cy - r * 0.4f))) / (r * 1.7f));
            return mix(Color::rgb(236, 255, 110), Color::rgb(150, 190, 30), k);
          });
   for (float side : {-1.0f, 1.0f}) {
@@ -408,6 +451,7 @@ void drawTennisBall(Canvas& c, float cx, float cy, float r) {
 }
 
 void drawPadlock(Canvas& c, float cx, float cy, float size, Color metal, Color shade) {
+  const Within area(c, cx - size * 0.5f, cy - size * 0.5f, cx + size * 0.5f, cy + size * 0.5f);
   const float bw = size * 0.36f, bh = size * 0.27f, by = cy + size * 0.12f;
   const float sr = size * 0.22f, st = size * 0.075f, sy = by - bh;
   const Color edge = Color::rgb(24, 28, 40);
@@ -644,7 +688,7 @@ Texture& backdropGradient() {
     Canvas c(W, H);
     c.fill([](float, float) { return -1.0f; },
            [&](float x, float y) {
-             const float k = clamp01(std::hypot((x - W * 0.5f) / W, (y - H * 0.25f) / H) * 1.6f);
+             const float k = clamp01(len((x - W * 0.5f) / W, (y - H * 0.25f) / H) * 1.6f);
              return mix(Color::rgb(48, 92, 178), Color::rgb(10, 16, 40), k);
            });
     c.write(t, "MenuBackdrop");

@@ -63,10 +63,10 @@ void MenuPilot::sceneChanged() {
 
 void MenuPilot::act(ScriptedInput& /*input*/) {
   watchMatch();
-  // Ads belong to the dispatcher; a person does not press what lies under one.
-  if (adUp()) return;
+  // Ads belong to the dispatcher; a person does not press what lies under one. The UI is only
+  // searched when there is something to press, so a match in play costs nothing here.
   if (isMenuScene(frontName())) {
-    menus();
+    if (!adUp()) menus();
   } else if (GameManager* gm = openMatch()) {
     matchEnd(*gm);
   }
@@ -143,16 +143,21 @@ void MenuPilot::menus() {
 }
 
 void MenuPilot::matchEnd(GameManager& gm) {
-  if (shown(gm, GameManager::kVideoNotAvailable)) {
+  const bool notice = shown(gm, GameManager::kVideoNotAvailable);
+  const bool won = shown(gm, GameManager::kWonPopup);
+  const bool offer = shown(gm, GameManager::kSkipOffer);
+  const bool lost = shown(gm, GameManager::kLostPopup);
+  if (!(notice || won || offer || lost) || adUp()) return;
+  if (notice) {
     declinedOffer_ = true;
     pressAfterLook("OkButton");
-  } else if (shown(gm, GameManager::kWonPopup)) {
+  } else if (won) {
     declinedOffer_ = false;
     pressAfterLook("NextButton");
-  } else if (shown(gm, GameManager::kSkipOffer)) {
+  } else if (offer) {
     pressAfterLook(declinedOffer_ ? "NoButton" : "WatchButton");
-  } else if (shown(gm, GameManager::kLostPopup)) {
-    if (pressAfterLook(declinedOffer_ ? "HomeButton" : "RestartButton")) declinedOffer_ = false;
+  } else if (pressAfterLook(declinedOffer_ ? "HomeButton" : "RestartButton")) {
+    declinedOffer_ = false;
   }
 }
 

@@ -185,6 +185,72 @@ TEST_F(FlowTest, TheBackKeyLeadsHomeFromEveryMenu) {
   }
 }
 
+TEST_F(FlowTest, TheKeyboardAloneGetsFromTheMenuIntoAMatch) {
+  store.setInt("SavedQuest", 3);
+  store.setInt("InAppUnlocked", 1);
+  store.setInt("Tutorial0", 1);
+  auto tap = [&](Key k) {  // a press and a release
+    input.tapKey(k);
+    frames(2);
+  };
+  auto focused = [&]() -> std::string {
+    UiButton* b = ui.focusedButton();
+    return b ? b->object().name : std::string();
+  };
+  // Enter on an ad closes it first, as it takes the focus over everything.
+  auto closeAdByKeys = [&] {
+    while (Ui::findButton("AdClose")) {
+      tap(Key::Tab);
+      ASSERT_EQ(focused(), "AdClose");
+      tap(Key::Enter);
+    }
+  };
+  rt.scenes().loadScene("MainMenu");
+  frames(5);  // the backdrop comes in meanwhile; a scene change resets the focus
+  tap(Key::Tab);
+  EXPECT_EQ(focused(), "SplashSkip");
+  tap(Key::Enter);
+  ASSERT_TRUE(waitFor("PlayButton", 1));
+  tap(Key::Tab);
+  EXPECT_EQ(focused(), "PlayButton") << "play comes first";
+  // Tab walks the menu in reading order and comes round again.
+  std::vector<std::string> order;
+  for (int i = 0; i < 9; ++i) {
+    tap(Key::Tab);
+    order.push_back(focused());
+  }
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"FootballModeButton", "TennisModeButton", "SettingsButton",
+                                      "ShareButton", "RateButton", "MoreGamesButton", "ResetButton",
+                                      "ExitButton", "PlayButton"}));
+  tap(Key::Down);
+  EXPECT_NE(focused().find("ModeButton"), std::string::npos) << focused();
+  tap(Key::Up);
+  ASSERT_EQ(focused(), "PlayButton");
+  tap(Key::Enter);
+  frames(1);
+  closeAdByKeys();
+  ASSERT_EQ(scene(), "InAppPurchase");
+
+  frames(5);
+  tap(Key::Tab);
+  EXPECT_EQ(focused(), "PlayButton");
+  tap(Key::Enter);
+  ASSERT_TRUE(atScene("CrazyLevelScene", 2));
+  frames(5);
+  closeAdByKeys();
+  tap(Key::Tab);
+  EXPECT_EQ(focused(), "LevelTile0") << "the tiles come first";
+  tap(Key::Right);
+  tap(Key::Right);
+  tap(Key::Right);
+  EXPECT_EQ(focused(), "LevelTile3");
+  tap(Key::Enter);
+  ASSERT_TRUE(atScene("Loading", 1));
+  EXPECT_EQ(store.getInt("levelKey"), 3);
+  ASSERT_TRUE(atScene("MainScene", 2));
+}
+
 TEST_F(FlowTest, ThePilotGoesThroughTheMenusLevelAfterLevelFromAFreshSave) {
   MenuPilot pilot;
   pilot.printSummaries = false;
@@ -233,10 +299,56 @@ TEST_F(FlowTest, ThePilotGoesThroughTheMenusLevelAfterLevelFromAFreshSave) {
   ASSERT_TRUE(run([&] { return pilot.matchesReported() == 2; }, 6));
   EXPECT_EQ(pilot.lastSummary().rfind("level=1 mode=tennis result=lost frames=", 0), 0u)
       << pilot.lastSummary();
-  ASSERT_TRUE(run(
-      [&] { return playing() && !pilot.lastSummary().empty() && Log::contains("ad banner show"); },
-      10));
   EXPECT_EQ(store.getInt("failcount"), 1);
+  ASSERT_TRUE(run(
+      [&] {
+        return playing() && Ui::findButton("StartButton") &&
+               matchOutcome(*match()) == MatchOutcome::None;
+      },
+      10));
+
+  // The second loss brings the skip offer: the pilot watches the video to its end, which
+  // counts as a win for the progress and leads on to the next level.
+  ASSERT_TRUE(Ui::press("StartButton"));
+  match()->botScore = GameManager::MaxScoreTennis;
+  ASSERT_TRUE(run([&] { return pilot.matchesReported() == 3; }, 6));
+  ASSERT_TRUE(run([&] { return Ui::findButton("AdSkip") != nullptr; }, 5)) << "no video";
+  ASSERT_TRUE(run([&] { return playing() && store.getInt("levelKey") == 2; }, 30));
+  EXPECT_EQ(store.getInt("SavedQuest"), 2);
+  EXPECT_EQ(store.getInt("failcount"), 0);
+  EXPECT_EQ(store.getInt("Mode"), 0);
+  EXPECT_TRUE(Log::contains("ad rewarded result finished"));
+}
+
+TEST_F(FlowTest, WithNoVideoThePilotDeclinesTheOfferAndGoesHome) {
+  OfflineAds::fill = AdFill::NoFill;
+  store.setInt("SavedQuest", 1);
+  store.setInt("failcount", 1);
+  MenuPilot pilot;
+  pilot.printSummaries = false;
+  auto run = [&](const std::function<bool()>& done, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      if (done()) return true;
+      pilot.act(input);
+      rt.frame(kDt);
+    }
+    return done();
+  };
+  auto playing = [&] { return scene() == "MainScene" && match() && Ui::findButton("StartButton"); };
+  rt.scenes().loadScene("MainMenu");
+  ASSERT_TRUE(run(playing, 20));
+  EXPECT_EQ(store.getInt("levelKey"), 1);
+  ASSERT_TRUE(Ui::press("StartButton"));
+  match()->botScore = GameManager::MaxScoreTennis;
+  ASSERT_TRUE(run([&] { return Ui::findButton("WatchButton") != nullptr; }, 6));
+  ASSERT_TRUE(run([&] { return Ui::findButton("OkButton") != nullptr; }, 3))
+      << "the match says there is no video";
+  ASSERT_TRUE(run([&] { return Ui::findButton("HomeButton") != nullptr; }, 5))
+      << "no thanks, then the lost popup";
+  ASSERT_TRUE(run([&] { return scene() == "MainMenu"; }, 5));
+  ASSERT_TRUE(run(playing, 20)) << "and on to the same level again";
+  EXPECT_EQ(store.getInt("levelKey"), 1);
+  EXPECT_EQ(store.getInt("SavedQuest"), 1);
 }
 
 TEST(MenuPilotSummaryTest, OneLinePerMatch) {
