@@ -358,6 +358,10 @@ Object& buildJoystick(Scene& s, Object* root) {
   stick->base = base;
   stick->knob = knob;
   stick->setSpeed(6);
+  // The stick keeps the character on the court.
+  stick->horizontal.min = -kHalfWidth + 0.4f;
+  stick->horizontal.max = kHalfWidth - 0.4f;
+  stick->vertical.min = kBackZ + 0.8f;
   return o;
 }
 

@@ -18,8 +18,8 @@ namespace zd {
 
 namespace {
 
-// A person reads the start popup before tapping it.
-constexpr int kReadingFrames = 40;
+// Seconds a person reads the start popup before tapping it.
+constexpr double kReading = 0.7;
 // The depth the pilot waits at: near enough to the net that its kicks clear it, far enough
 // back that a ball coming down in front of the line has bounced up into reach.
 constexpr float kReadyZ = -15.6f;
@@ -29,9 +29,14 @@ constexpr float kReach = 0.6f;
 constexpr float kTeleportSpeed = 60.0f;
 // Seconds from seeing the ball to moving for it.
 constexpr double kReaction = 0.25;
+// The stretch of flight, in seconds, over which the ball's speed is judged.
+constexpr double kMotionSpan = 0.1;
+constexpr double kSightingGap = 0.004;
+// How far inside the court's lines the pilot keeps.
+constexpr float kMargin = 0.5f;
 // How far off (standard deviation, metres) a person guesses where a ball at 15 m/s crosses
 // their line; the guess gets worse with the square of the pace.
-constexpr float kMisjudge = 0.7f;
+constexpr float kMisjudge = 0.65f;
 
 UiElement* shownElement(const std::string& name) {
   Runtime* rt = Runtime::current();
@@ -52,13 +57,12 @@ bool TennisPilot::see(const Camera& cam, const Object& obj, Vec3& world) {
 }
 
 void TennisPilot::act(ScriptedInput& input) {
-  ++frames_;
   Runtime* rt = Runtime::current();
   if (!rt) return;
 
   if (Ui::findButton("StartButton")) {
-    if (popupSeen_ < 0) popupSeen_ = frames_;
-    if (frames_ - popupSeen_ >= kReadingFrames) Ui::press("StartButton");
+    if (popupSeen_ < 0) popupSeen_ = Time::unscaledTime;
+    if (Time::unscaledTime - popupSeen_ >= kReading) Ui::press("StartButton");
     stop(input);
     return;
   }
@@ -83,16 +87,31 @@ void TennisPilot::act(ScriptedInput& input) {
   }
   judgeFlight(vel);
   goal_ = chooseGoal(mine, pos, vel);
+  // A person stays inside the lines they see.
+  Vec3 left, right, back;
+  Object* l = rt->scenes().find("TennisSidelineL");
+  Object* r = rt->scenes().find("TennisSidelineR");
+  Object* b = rt->scenes().find("TennisBaseline");
+  if (l && r && see(*cam, *l, left) && see(*cam, *r, right))
+    goal_.x = std::clamp(goal_.x, left.x + kMargin, right.x - kMargin);
+  if (b && see(*cam, *b, back)) goal_.z = std::max(goal_.z, back.z + kMargin);
   steer(input, mine);
 }
 
 void TennisPilot::remember(Vec3 ball) {
+  // At most one sighting per few milliseconds, so the memory spans a reaction time at any
+  // frame rate.
+  const int n = static_cast<int>(seen_.size());
+  if (seenCount_ > 0 &&
+      Time::time - seen_[static_cast<std::size_t>((seenNext_ - 1 + n) % n)].time < kSightingGap)
+    return;
   seen_[static_cast<std::size_t>(seenNext_)] = {ball, Time::time};
   seenNext_ = (seenNext_ + 1) % static_cast<int>(seen_.size());
   seenCount_ = std::min(seenCount_ + 1, static_cast<int>(seen_.size()));
 }
 
-// The newest sighting at least a reaction time old, and the ball's speed then.
+// The newest sighting at least a reaction time old, and the ball's speed then, judged over a
+// short stretch of its path (frames can come faster than the physics steps).
 bool TennisPilot::perceived(Vec3& pos, Vec3& velocity) const {
   const int n = static_cast<int>(seen_.size());
   const Sighting* now = nullptr;
@@ -101,33 +120,33 @@ bool TennisPilot::perceived(Vec3& pos, Vec3& velocity) const {
     const Sighting& s = seen_[static_cast<std::size_t>((seenNext_ - i + n) % n)];
     if (!now) {
       if (Time::time - s.time >= kReaction) now = &s;
-    } else if (s.time < now->time) {
+    } else {
       before = &s;
-      break;
+      if (now->time - s.time >= kMotionSpan) break;
     }
   }
   if (!now) return false;
   pos = now->pos;
   velocity = {};
-  if (before) {
+  if (before && now->time - before->time > 1e-6) {
     Vec3 v = (now->pos - before->pos) / static_cast<float>(now->time - before->time);
     if (v.length() < kTeleportSpeed) velocity = v;
   }
   return true;
 }
 
-// A new flight (a kick or a bounce off a wall) gets a fresh guess of where it ends up.
+// A new flight gets a fresh guess of where it ends up. A person sees a new flight when the
+// ball turns round (a kick, a wall): the direction of travel, not its exact speed.
 void TennisPilot::judgeFlight(Vec3 velocity) {
-  Vec3 flat{velocity.x, 0, velocity.z};
-  Vec3 last{lastVelocity_.x, 0, lastVelocity_.z};
-  if ((flat - last).length() > 3) {
-    // Faster balls are harder to judge.
-    const float pace = flat.length() / 15.0f;
-    std::normal_distribution<float> off(0, kMisjudge * pace * pace);
-    // The pilot's own dice: a replay runs without it and must see the game's numbers unchanged.
-    misjudge_ = off(PilotRandom::engine());
-  }
-  lastVelocity_ = velocity;
+  auto sign = [](float v, float dead) { return v > dead ? 1 : v < -dead ? -1 : 0; };
+  const int sz = sign(velocity.z, 2.0f), sx = sign(velocity.x, 1.0f);
+  const bool turned = (sz != 0 && sz != flightZ_) || (sx != 0 && flightX_ != 0 && sx != flightX_);
+  if (sz != 0) flightZ_ = sz;
+  if (sx != 0) flightX_ = sx;
+  if (!turned) return;
+  // The pilot's own dice: a replay runs without it and must see the game's numbers unchanged.
+  std::normal_distribution<float> unit(0, 1);
+  misjudge_ = unit(PilotRandom::engine());
 }
 
 Vec3 TennisPilot::chooseGoal(Vec3 me, Vec3 ball, Vec3 v) const {
@@ -139,7 +158,9 @@ Vec3 TennisPilot::chooseGoal(Vec3 me, Vec3 ball, Vec3 v) const {
   if (v.z < -2) {
     float z = std::min(kReadyZ, ball.z - kReach);
     float t = (z + kReach - ball.z) / v.z;
-    float x = ball.x + v.x * std::max(0.0f, t) + misjudge_;
+    // Faster balls are harder to judge.
+    const float pace = Vec3{v.x, 0, v.z}.length() / 15.0f;
+    float x = ball.x + v.x * std::max(0.0f, t) + misjudge_ * kMisjudge * pace * pace;
     return {x, me.y, z};
   }
   // Going away: back to the middle, where every return is in reach.
@@ -172,6 +193,8 @@ void TennisPilot::steer(ScriptedInput& input, Vec3 me) {
   PixelRect r = base->screenRect();
   Vec2 rest{r.x + r.w * 0.5f, static_cast<float>(Screen::height) - (r.y + r.h * 0.5f)};
   float radius = std::min(r.w, r.h) * 0.5f;
+  // The finger may have been lifted meanwhile (an ad came up): touch down again.
+  if (!input.held()) dragging_ = false;
   if (!dragging_) {
     input.press(rest);  // touch down on the stick first, then drag
     dragging_ = true;

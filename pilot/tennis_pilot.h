@@ -36,13 +36,13 @@ class TennisPilot {
   bool perceived(Vec3& pos, Vec3& velocity) const;
   void judgeFlight(Vec3 velocity);
 
-  int frames_ = 0;
-  int popupSeen_ = -1;  // frame the start popup was first seen
-  std::array<Sighting, 64> seen_{};
+  double popupSeen_ = -1;  // when the start popup was first seen (real seconds)
+  std::array<Sighting, 128> seen_{};
   int seenCount_ = 0;
   int seenNext_ = 0;
-  Vec3 lastVelocity_;
-  float misjudge_ = 0;  // how far off this flight's landing guess is, sideways
+  int flightZ_ = 0;  // the direction of the flight being judged, along z and x
+  int flightX_ = 0;
+  float misjudge_ = 0;  // how far off this flight's guess is, in standard deviations
   Vec3 goal_;
   bool dragging_ = false;
 };

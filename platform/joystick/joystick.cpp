@@ -66,11 +66,18 @@ void Joystick::update() {
     }
   }
 
-  const float dt = Time::deltaTime;
-  if (horizontal.target && value_.x != 0)
-    horizontal.target->translate(horizontal.direction * (value_.x * horizontal.speed * dt));
-  if (vertical.target && value_.y != 0)
-    vertical.target->translate(vertical.direction * (value_.y * vertical.speed * dt));
+  push(horizontal, value_.x, Time::deltaTime);
+  push(vertical, value_.y, Time::deltaTime);
+}
+
+void Joystick::push(Axis& axis, float deflection, float dt) {
+  if (!axis.target || deflection == 0) return;
+  const float at = dot(axis.target->position(), axis.direction);
+  float step = deflection * axis.speed * dt;
+  // Never towards the outside of the range; a target already outside may come back in.
+  if (step > 0) step = std::min(step, std::max(0.0f, axis.max - at));
+  if (step < 0) step = std::max(step, std::min(0.0f, axis.min - at));
+  if (step != 0) axis.target->translate(axis.direction * step);
 }
 
 void Joystick::onDisable() { release(); }

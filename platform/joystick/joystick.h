@@ -14,8 +14,12 @@ class Joystick : public Component {
  public:
   struct Axis {
     Object* target = nullptr;  // moved by this axis; nothing moves while null
-    Vec3 direction;            // world direction of a positive deflection
+    Vec3 direction;            // world direction of a positive deflection (unit length)
     float speed = 5;           // units per second at full deflection
+    // The stick pushes its target no further than these, measured along `direction`, so a
+    // drag cannot walk it out of the play area. Something else may still move it beyond.
+    float min = -1e9f;
+    float max = 1e9f;
   };
   Axis horizontal{nullptr, {1, 0, 0}, 5};  // knob right moves +x
   Axis vertical{nullptr, {0, 0, 1}, 5};    // knob up moves +z
@@ -40,6 +44,7 @@ class Joystick : public Component {
   void onDisable() override;
 
  private:
+  static void push(Axis& axis, float deflection, float dt);
   void follow(Vec2 pointer);
   void release();
   void placeKnob();

@@ -137,5 +137,22 @@ TEST_F(JoystickTest, EachAxisHasItsOwnSpeedAndTarget) {
   EXPECT_NEAR(other.position().z, 2 * 0.7071f, 0.1f);
 }
 
+TEST_F(JoystickTest, BoundsStopThePushButNotTheWayBack) {
+  stick->horizontal.min = -1;
+  stick->horizontal.max = 1;
+  input.press(kCentre);
+  frames(1);
+  input.pointerTo(kCentre + Vec2{100, 0});
+  frames(60);
+  EXPECT_FLOAT_EQ(target->position().x, 1);
+
+  target->setPosition({3, 0, -20});  // put outside by something else
+  frames(10);
+  EXPECT_FLOAT_EQ(target->position().x, 3) << "not pushed further out";
+  input.pointerTo(kCentre + Vec2{-100, 0});
+  frames(10);
+  EXPECT_LT(target->position().x, 3) << "free to come back";
+}
+
 }  // namespace
 }  // namespace zd::test
