@@ -62,8 +62,8 @@ Material& textured(const std::string& name, Texture& t, Color c = Color::white()
   return m;
 }
 
-Object& mesh(Scene& s, Object* parent, const std::string& name, MeshKind kind, Vec3 pos,
-             Vec3 size, Material* mat) {
+Object& mesh(Scene& s, Object* parent, const std::string& name, MeshKind kind, Vec3 pos, Vec3 size,
+             Material* mat) {
   Object& o = s.createObject(name, parent);
   o.setPosition(pos);
   auto* mr = o.addComponent<MeshRenderer>();
@@ -146,8 +146,7 @@ void buildPitch(Scene& s, Object* root) {
   for (int i = 0; i < 5; ++i) {
     float z = 10 + i * 1.6f;
     float y = 0.6f + i * 1.1f;
-    mesh(s, root, "Stand" + std::to_string(i), MeshKind::Box, {0, y, z}, {70, 1.2f, 1.6f},
-         &stands)
+    mesh(s, root, "Stand" + std::to_string(i), MeshKind::Box, {0, y, z}, {70, 1.2f, 1.6f}, &stands)
         .getComponent<MeshRenderer>()
         ->uvScale = {14, 1};
   }
@@ -199,9 +198,9 @@ GoalParts buildGoal(Scene& s, Object* root) {
   };
   Object& left = post("GoalPostLeft", -kGoalHalfWidth);
   Object& right = post("GoalPostRight", kGoalHalfWidth);
-  Object& bar = mesh(s, &goal, "GoalBar", MeshKind::Box, {0, kBarHeight, 0},
-                     {2 * kGoalHalfWidth + 2 * kPostRadius, 2 * kPostRadius, 2 * kPostRadius},
-                     &white);
+  Object& bar =
+      mesh(s, &goal, "GoalBar", MeshKind::Box, {0, kBarHeight, 0},
+           {2 * kGoalHalfWidth + 2 * kPostRadius, 2 * kPostRadius, 2 * kPostRadius}, &white);
   bar.tag = "Post";
   boxCollider(bar, {2 * kGoalHalfWidth, 2 * kPostRadius, 2 * kPostRadius}, false, 0.5f);
   g.frame = {&left, &right, &bar};
@@ -278,20 +277,19 @@ GoalSuccessMark* buildSuccessMarks(Scene& s, Object* root) {
                {"MarkRight", 0.7f, 1, 0, 0.62f},      {"MarkCentre", 0.3f, 0.7f, 0, 0.62f},
                {"MarkLeftCorner", 0, 0.3f, 0.62f, 1}, {"MarkRightCorner", 0.7f, 1, 0.62f, 1}};
   std::vector<Object*> list(6, nullptr);
-  const int order[] = {kAreaTop, kAreaLeft, kAreaRight, kAreaCentre, kAreaLeftCorner,
-                       kAreaRightCorner};
+  const int order[] = {kAreaTop,    kAreaLeft,       kAreaRight,
+                       kAreaCentre, kAreaLeftCorner, kAreaRightCorner};
   for (int i = 0; i < 6; ++i) {
     const Zone& z = zones[i];
     Vec3 c{-kGoalHalfWidth + w * (z.u0 + z.u1) * 0.5f, h * (z.v0 + z.v1) * 0.5f, 0.3f};
-    Object& m = mesh(s, &o, z.name, MeshKind::Box, c, {w * (z.u1 - z.u0) * 0.96f,
-                                                        h * (z.v1 - z.v0) * 0.96f, 0.02f},
-                     &glow);
+    Object& m = mesh(s, &o, z.name, MeshKind::Box, c,
+                     {w * (z.u1 - z.u0) * 0.96f, h * (z.v1 - z.v0) * 0.96f, 0.02f}, &glow);
     m.setActive(false);
     list[order[i]] = &m;
   }
   marks->marks = list;
-  Object& post = mesh(s, &o, "MarkPostTouch", MeshKind::Sphere, {0, 1, 0}, {0.7f, 0.7f, 0.7f},
-                      &glow);
+  Object& post =
+      mesh(s, &o, "MarkPostTouch", MeshKind::Sphere, {0, 1, 0}, {0.7f, 0.7f, 0.7f}, &glow);
   post.setActive(false);
   marks->postMark = &post;
   return marks;
@@ -322,8 +320,8 @@ std::vector<Texture*> outfits() {
   const Color shirts[5] = {Color::rgb(230, 60, 40), Color::rgb(30, 110, 220),
                            Color::rgb(250, 200, 40), Color::rgb(40, 170, 90),
                            Color::rgb(130, 60, 200)};
-  const Color trims[5] = {Color::white(), Color::white(), Color::rgb(30, 30, 30),
-                          Color::white(), Color::rgb(250, 200, 40)};
+  const Color trims[5] = {Color::white(), Color::white(), Color::rgb(30, 30, 30), Color::white(),
+                          Color::rgb(250, 200, 40)};
   std::vector<Texture*> list;
   for (int i = 0; i < 5; ++i) {
     Texture& t = Assets::texture("FootballOutfit" + std::to_string(i));
@@ -415,9 +413,8 @@ Object& buildFootballSet(Scene& scene, GameManager* gm) {
   keeper.setPosition({0, 0, kKeeperZ});
   keeper.setRotation(Quat::euler(0, 180, 0));
   auto* keeperAnim = keeper.addComponent<Animator>();
-  keeperAnim->states = {{"idle", Pose::Idle},
-                        {"dive_left", Pose::DiveLeft},
-                        {"dive_right", Pose::DiveRight}};
+  keeperAnim->states = {
+      {"idle", Pose::Idle}, {"dive_left", Pose::DiveLeft}, {"dive_right", Pose::DiveRight}};
   keeperAnim->defaultState = "idle";
   keeperAnim->stateLength = 1.2f;
   Material& keeperMat = Assets::material("FootballKeeperShirt");

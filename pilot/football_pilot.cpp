@@ -18,7 +18,7 @@ namespace {
 // What a player knows of the game by feel: how hard a flick goes, how far the ball is.
 constexpr float kForwardSpeed = 24.67f;  // the ball's pace at the spot
 constexpr float kGravity = 9.81f;
-constexpr float kUpPerPixelH = 16.32f;   // vertical speed per pixel, times the screen height
+constexpr float kUpPerPixelH = 16.32f;  // vertical speed per pixel, times the screen height
 constexpr float kSidePerPixelW = 15.04f * 0.8f;  // sideways speed per pixel, times the width
 constexpr float kKeeperLineZ = -0.5f;
 
@@ -164,8 +164,7 @@ void FootballPilot::keep(ScriptedInput& input, Camera* cam, Vec3 ball) {
   at.x = clampf(at.x, -3.6f, 3.6f);
   at.y = clampf(at.y, 0.2f, 2.4f);
   Vec2 point = toScreen(cam, {at.x, 1.0f, kKeeperLineZ});
-  if (!dived_ && tracked_ > 4 && frames < 14 &&
-      (std::fabs(at.x - me.x) > 0.55f || at.y > 1.75f)) {
+  if (!dived_ && tracked_ > 4 && frames < 14 && (std::fabs(at.x - me.x) > 0.55f || at.y > 1.75f)) {
     // A flick upwards towards the crossing: the keeper dives there.
     Vec2 to = toScreen(cam, {at.x, at.y, kKeeperLineZ});
     if (!diveArmed_) {

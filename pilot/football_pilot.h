@@ -20,14 +20,14 @@ class FootballPilot {
 
   enum class Phase { Start, Aim, Swipe, Steer, Wait };
   Phase phase_ = Phase::Start;
-  int frame_ = 0;           // frames in the current phase
+  int frame_ = 0;  // frames in the current phase
   bool modeKnown_ = false;
-  bool keeper_ = false;     // a goalkeeper level
-  Vec2 touch_;              // where the finger went down
-  Vec2 finger_;             // where the finger is now
-  float bendPixels_ = 0;    // sideways finger travel after the launch
+  bool keeper_ = false;   // a goalkeeper level
+  Vec2 touch_;            // where the finger went down
+  Vec2 finger_;           // where the finger is now
+  float bendPixels_ = 0;  // sideways finger travel after the launch
   Vec3 lastBall_;
-  int restFrames_ = 0;      // frames the ball has not moved
+  int restFrames_ = 0;  // frames the ball has not moved
   // Keeping goal: the ball's last place and step, to read its path.
   Vec3 prevBall_;
   Vec3 prevStep_;

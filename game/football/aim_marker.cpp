@@ -13,8 +13,7 @@ namespace zd {
 
 void AimMarker::update() {
   Shoot* s = shooter ? shooter : Shoot::share;
-  if (!s || !s->_mainCam || s->_isShoot || !s->_isShooting || !s->_enableTouch ||
-      s->_isInTutorial)
+  if (!s || !s->_mainCam || s->_isShoot || !s->_isShooting || !s->_enableTouch || s->_isInTutorial)
     return;
   // Only while the swipe is live: in keeper levels the finger drives the keeper instead.
   if (ComputerShooterControl::shared && !ComputerShooterControl::shared->swipeLive()) return;

@@ -10,8 +10,8 @@ class Shoot;
 class AimMarker : public Component {
  public:
   Shoot* shooter = nullptr;
-  float range = 4.5f;       // the marker stays within +-range of the goal's centre
-  float followSpeed = 12;   // units per second
+  float range = 4.5f;      // the marker stays within +-range of the goal's centre
+  float followSpeed = 12;  // units per second
 
   void update() override;
 };

@@ -18,9 +18,7 @@ GroundTapRule::~GroundTapRule() {
   if (shared == this) shared = nullptr;
 }
 
-bool GroundTapRule::required() const {
-  return gm && gm->tapp && gm->tapp->activeInHierarchy();
-}
+bool GroundTapRule::required() const { return gm && gm->tapp && gm->tapp->activeInHierarchy(); }
 
 void GroundTapRule::onContact(const Contact& c) {
   if (!pending_ || !c.other || c.other->tag != groundTag || !ball) return;

@@ -14,8 +14,8 @@ class GroundTapRule : public Component {
  public:
   static inline GroundTapRule* shared = nullptr;
 
-  GameManager* gm = nullptr;       // the rule holds while its tapp object is on
-  GoalDetection* goal = nullptr;   // its markers bound the goal
+  GameManager* gm = nullptr;      // the rule holds while its tapp object is on
+  GoalDetection* goal = nullptr;  // its markers bound the goal
   Object* ball = nullptr;
   const char* groundTag = "Ground";
 

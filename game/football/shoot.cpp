@@ -89,8 +89,8 @@ void Shoot::calculateFactors() {
   factorLeftRight = factorLeftRightConstant / w;
   debugLog("Orientation : " + orientationName(orientation) + "\t Screen height = " + num(h) +
            "\t Screen width = " + num(w) + "\t factorUp = " + num(factorUp) +
-           "\t factorDown = " + num(factorDown) + "\t factorLeftRight = " +
-           num(factorLeftRight) + "\t minDistance = " + num(minDistance));
+           "\t factorDown = " + num(factorDown) + "\t factorLeftRight = " + num(factorLeftRight) +
+           "\t minDistance = " + num(minDistance));
 }
 
 void Shoot::lateUpdate() {

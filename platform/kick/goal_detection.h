@@ -32,7 +32,7 @@ class GoalDetection : public Component {
   static inline GoalDetection* shared = nullptr;
 
   // Markers (scene set-up). Posts and bar give x and y, the goal line and the back of the net z.
-  Object* leftPost = nullptr;   // at the smaller x
+  Object* leftPost = nullptr;  // at the smaller x
   Object* rightPost = nullptr;
   Object* bar = nullptr;
   Object* goalLine = nullptr;

@@ -34,7 +34,6 @@ KeeperSkill KeeperSkill::forLevel(int level) {
       lerpf(0.60f, 0.24f, t),  // diveTime
       lerpf(0.10f, 0.55f, t),  // jump
   };
-
 }
 
 void GoalkeeperPanel::LevelControl::setValue(int v) {

@@ -49,10 +49,10 @@ class Goalkeeper : public Component {
   Object* goalLine = nullptr;        // z of the line the keeper guards
   Object* leftPost = nullptr;
   Object* rightPost = nullptr;
-  float standY = 0;         // y of the keeper's root when standing
-  float bodyLength = 2.15f; // feet to fingertips, stretched
-  float handHeight = 1.0f;  // a ball this high needs no lift
-  int userDiveLevel = 6;    // the skill of a dive the user asks for
+  float standY = 0;          // y of the keeper's root when standing
+  float bodyLength = 2.15f;  // feet to fingertips, stretched
+  float handHeight = 1.0f;   // a ball this high needs no lift
+  int userDiveLevel = 6;     // the skill of a dive the user asks for
   // The game's rule: when it returns true, the keeper is not placed at a reset.
   std::function<bool()> skipAutoPlacement;
 
@@ -77,9 +77,9 @@ class Goalkeeper : public Component {
   bool diving_ = false;
   float diveClock_ = 0;
   Vec3 diveFrom_;
-  float shift_ = 0;   // feet travel along x
-  float hop_ = 0;     // feet lift
-  float roll_ = 0;    // degrees of the full stretch, positive towards +x
+  float shift_ = 0;  // feet travel along x
+  float hop_ = 0;    // feet lift
+  float roll_ = 0;   // degrees of the full stretch, positive towards +x
   float diveTime_ = 0.4f;
   float holdFor_ = 0.75f;  // seconds from the take-off before coming down
   float errorX_ = 0, errorY_ = 0;

@@ -15,13 +15,13 @@ class KeeperControl : public Component {
  public:
   static inline KeeperControl* shared = nullptr;
 
-  Object* keeper = nullptr;        // the node that moves sideways
+  Object* keeper = nullptr;  // the node that moves sideways
   Goalkeeper* goalkeeper = nullptr;
-  float stepSize = 1.0f;           // one step left or right
-  float stepLimit = 3.0f;          // no step outwards beyond this tracked x
-  float range = 3.3f;              // user control keeps the keeper within +-range
-  float userSpeed = 7.5f;          // units/s under user control
-  float diveFlick = 60.0f;         // pointer pixels upwards in one frame that dive
+  float stepSize = 1.0f;    // one step left or right
+  float stepLimit = 3.0f;   // no step outwards beyond this tracked x
+  float range = 3.3f;       // user control keeps the keeper within +-range
+  float userSpeed = 7.5f;   // units/s under user control
+  float diveFlick = 60.0f;  // pointer pixels upwards in one frame that dive
 
   bool computerControlled() const { return computer_; }
   void setComputerControl();

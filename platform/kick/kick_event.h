@@ -54,7 +54,9 @@ class KickEvent {
     Handler fn;
     bool removed;
   };
-  void compact() { std::erase_if(handlers_, [](const Entry& e) { return e.removed; }); }
+  void compact() {
+    std::erase_if(handlers_, [](const Entry& e) { return e.removed; });
+  }
   std::vector<Entry> handlers_;
   Token lastToken_ = 0;
   int raising_ = 0;

@@ -15,13 +15,13 @@ class Rigidbody;
 class ShooterBase : public Component {
  public:
   // The shot events, one list each for the whole run. Toolkit pieces and the game listen here.
-  static inline KickEvent<> EventShoot;                  // launch, after velocity and spin
-  static inline KickEvent<float> EventChangeSpeedZ;      // new forward speed, each turn
-  static inline KickEvent<float> EventChangeBallZ;       // new spot z, each turn
-  static inline KickEvent<float> EventChangeBallX;       // new spot x, each turn
-  static inline KickEvent<float> EventChangeBallLimit;   // control line, once per scene
+  static inline KickEvent<> EventShoot;                           // launch, after velocity and spin
+  static inline KickEvent<float> EventChangeSpeedZ;               // new forward speed, each turn
+  static inline KickEvent<float> EventChangeBallZ;                // new spot z, each turn
+  static inline KickEvent<float> EventChangeBallX;                // new spot x, each turn
+  static inline KickEvent<float> EventChangeBallLimit;            // control line, once per scene
   static inline KickEvent<const Contact&> EventOnCollisionEnter;  // every new ball contact
-  static inline KickEvent<> EventDidPrepareNewTurn;      // last step of each turn reset
+  static inline KickEvent<> EventDidPrepareNewTurn;               // last step of each turn reset
 
   // Turn slots (after the creation, scene-start and per-frame hooks of Component).
   virtual void goalEvent(bool isGoal, int area) = 0;

@@ -27,8 +27,8 @@ class TurnController : public Component {
   GoalDetection* goalDetection = nullptr;
   FreeKickWall* wall = nullptr;  // optional
   CameraManager* cameraManager = nullptr;
-  bool wallKick = false;         // the wall stands for this scene's kicks
-  Vec3 wallTarget;               // the wall faces the ball on the way to this point
+  bool wallKick = false;  // the wall stands for this scene's kicks
+  Vec3 wallTarget;        // the wall faces the ball on the way to this point
 
   // The game's rule run first at every new turn (tries, latches).
   std::function<void()> onNewTurn;

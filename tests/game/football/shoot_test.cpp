@@ -407,8 +407,8 @@ TEST_P(ContactRules, Case) {
 }
 
 const ContactCase kContacts[] = {
-    {"Player", true, 1},  {"Obstacle", true, 1},  {"Net", true, 1.0f / 3},
-    {"Wall", true, 1},    {"grill", false, 1},    {"Post", false, 1},
+    {"Player", true, 1}, {"Obstacle", true, 1}, {"Net", true, 1.0f / 3},
+    {"Wall", true, 1},   {"grill", false, 1},   {"Post", false, 1},
 };
 INSTANTIATE_TEST_SUITE_P(Tags, ContactRules, ::testing::ValuesIn(kContacts),
                          [](const auto& info) { return std::string(info.param.tag); });

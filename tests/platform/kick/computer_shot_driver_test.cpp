@@ -80,7 +80,7 @@ TEST_F(Driver, AutomaticEverywhereButTheShootingLevels) {
   const struct {
     int level;
     bool automatic;
-  } cases[] = {{2, false}, {5, false}, {8, true}, {11, true}, {14, false},
+  } cases[] = {{2, false},  {5, false}, {8, true},   {11, true}, {14, false},
                {17, false}, {20, true}, {26, false}, {29, true}, {0, true}};
   for (auto c : cases) {
     build(c.level);

@@ -26,8 +26,9 @@ class GoalDetectionTest : public RuntimeFixture {
     ShooterBase::resetEvents();
     GoalDetection::EventFinishShot.clear();
     rt.setPhysics(std::make_unique<BulletWorld>());
-    finishSub.bind(GoalDetection::EventFinishShot,
-                   [this](bool g, int a) { finishes.push_back({g, a}); });
+    finishSub.bind(GoalDetection::EventFinishShot, [this](bool g, int a) {
+      finishes.push_back({g, a});
+    });
     openScene("Goal", [this](Scene& s) {
       auto marker = [&](const char* name, Vec3 p) {
         Object& o = s.createObject(name);
@@ -128,10 +129,14 @@ TEST_F(GoalDetectionTest, AreasOfTheGoalFace) {
     Vec3 p;
     int area;
   } cases[] = {
-      {{0, 1, 0.5f}, kAreaCentre},          {{0, 2.0f, 0.5f}, kAreaTop},
-      {{-3, 0.5f, 0.5f}, kAreaLeft},        {{3, 0.5f, 0.5f}, kAreaRight},
-      {{-3.3f, 2.1f, 0.5f}, kAreaLeftCorner}, {{3.3f, 2.1f, 0.5f}, kAreaRightCorner},
-      {{-1.9f, 2.1f, 0.5f}, kAreaLeft},     {{1.2f, 1.4f, 0.5f}, kAreaCentre},
+      {{0, 1, 0.5f}, kAreaCentre},
+      {{0, 2.0f, 0.5f}, kAreaTop},
+      {{-3, 0.5f, 0.5f}, kAreaLeft},
+      {{3, 0.5f, 0.5f}, kAreaRight},
+      {{-3.3f, 2.1f, 0.5f}, kAreaLeftCorner},
+      {{3.3f, 2.1f, 0.5f}, kAreaRightCorner},
+      {{-1.9f, 2.1f, 0.5f}, kAreaLeft},
+      {{1.2f, 1.4f, 0.5f}, kAreaCentre},
   };
   for (const Case& c : cases) EXPECT_EQ(goal->areaOf(c.p), c.area) << c.p.x << "," << c.p.y;
 }
@@ -141,9 +146,9 @@ TEST_F(GoalDetectionTest, TheGoalNeedsTheBallStrictlyInsideTheFrame) {
     Vec3 p;
     bool inside;
   } cases[] = {
-      {{0, 1, 0}, true},       {{0, 1, -0.01f}, false}, {{0, 1, 2}, true},
-      {{0, 1, 2.01f}, false},  {{3.6f, 1, 1}, false},   {{-3.59f, 1, 1}, true},
-      {{0, 2.4f, 1}, false},   {{0, 0, 1}, false},      {{0, 0.01f, 1}, true},
+      {{0, 1, 0}, true},      {{0, 1, -0.01f}, false}, {{0, 1, 2}, true},
+      {{0, 1, 2.01f}, false}, {{3.6f, 1, 1}, false},   {{-3.59f, 1, 1}, true},
+      {{0, 2.4f, 1}, false},  {{0, 0, 1}, false},      {{0, 0.01f, 1}, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(goal->insideGoal(c.p), c.inside) << c.p.x << "," << c.p.y << "," << c.p.z;
