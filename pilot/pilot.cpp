@@ -1,6 +1,7 @@
 #include "pilot/pilot.h"
 
 #include "game/match/game_manager.h"
+#include "platform/ads/offline_ads.h"
 #include "platform/core/time.h"
 #include "platform/ui/ui.h"
 
@@ -10,8 +11,11 @@ void Pilot::sampleInput() {
   Runtime* rt = Runtime::current();
   if (!rt) return;
   // An interstitial is closed after a look, as a person would; a rewarded video is watched
-  // to its end so its reward comes.
-  if (Ui::findButton("AdClose")) {
+  // to its end so its reward comes. The provider says what covers the screen, which spares a
+  // walk of the UI tree every frame.
+  const OfflineAds* ads = OfflineAds::current();
+  const AdOverlayKind shown = ads ? ads->overlay() : AdOverlayKind::None;
+  if (shown == AdOverlayKind::Interstitial || shown == AdOverlayKind::Splash) {
     input_.release();
     if (adSeenAt_ < 0) adSeenAt_ = Time::unscaledTime;
     if (Time::unscaledTime - adSeenAt_ >= kAdLookSeconds) {
@@ -21,7 +25,7 @@ void Pilot::sampleInput() {
     return;
   }
   adSeenAt_ = -1;
-  if (Ui::findButton("AdSkip")) {
+  if (shown == AdOverlayKind::Rewarded) {
     input_.release();
     return;
   }

@@ -5,6 +5,7 @@
 namespace zd {
 
 void Log::write(std::string_view line) {
+  if (!enabled()) return;
   if (capturing_) captured_.emplace_back(line);
   if (file_) {
     std::fwrite(line.data(), 1, line.size(), file_);

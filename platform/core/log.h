@@ -11,6 +11,8 @@ namespace zd {
 class Log {
  public:
   static void write(std::string_view line);
+  // False when no line would go anywhere: callers may skip building one.
+  static bool enabled() { return capturing_ || file_ != nullptr || hook_ != nullptr; }
   // Where lines go besides the capture buffer; nullptr stops writing.
   static void setFile(std::FILE* f) { file_ = f; }
   static void startCapture() { capturing_ = true; captured_.clear(); }

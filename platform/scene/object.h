@@ -31,6 +31,9 @@ class Object {
   bool activeInHierarchy() const;
   void setActive(bool on);
   bool destroyed() const { return destroyed_; }
+  // Rises whenever any object is switched on or off or destroyed; loops use it to skip
+  // re-checking activity when nothing changed.
+  static unsigned activityChanges() { return activityChanges_; }
 
   // --- hierarchy
   Object* parent() const { return parent_; }
@@ -104,6 +107,7 @@ class Object {
   void deactivateComponents();
   void touchTransform() { ++transformVersion_; }
 
+  static inline unsigned activityChanges_ = 0;
   Scene* scene_;
   bool activeSelf_ = true;
   bool destroyed_ = false;

@@ -25,7 +25,8 @@ void Runtime::shutdown() {
 
 void Runtime::removeModule(FrameModule* m) { std::erase(modules_, m); }
 
-void Runtime::forEachComponent(const std::function<void(Component&)>& fn) {
+template <class Fn>
+void Runtime::forEachStarted(Fn&& fn) {
   const auto& scenes = scenes_.openScenes();
   for (std::size_t s = 0; s < scenes.size(); ++s) {
     const auto& objs = scenes[s]->objects();
@@ -33,10 +34,15 @@ void Runtime::forEachComponent(const std::function<void(Component&)>& fn) {
       Object* o = objs[i].get();
       if (o->destroyed() || !o->activeInHierarchy()) continue;
       const auto& comps = o->components();
+      const unsigned before = Object::activityChanges();
       for (std::size_t c = 0; c < comps.size(); ++c) {
         Component* comp = comps[c].get();
         // Only components that have started; ones made this frame start in the next.
-        if (comp->started_ && comp->enabled_ && !o->destroyed() && o->activeInHierarchy()) fn(*comp);
+        if (!comp->started_ || !comp->enabled_) continue;
+        // A hook may have switched this object off; climb the parents again only then.
+        if (Object::activityChanges() != before && (o->destroyed() || !o->activeInHierarchy()))
+          break;
+        fn(*comp);
       }
     }
   }
@@ -113,7 +119,7 @@ void Runtime::frame(float realDt) {
     accumulator_ -= fixed;
     Time::inFixedStep = true;
     Time::deltaTime = static_cast<float>(fixed);
-    forEachComponent([](Component& c) { c.fixedUpdate(); });
+    forEachStarted([](Component& c) { c.fixedUpdate(); });
     flush();
     if (physics_) {
       physics_->step(static_cast<float>(fixed));
@@ -126,7 +132,7 @@ void Runtime::frame(float realDt) {
   Time::deltaTime = scaled;
 
   // 5
-  forEachComponent([](Component& c) { c.update(); });
+  forEachStarted([](Component& c) { c.update(); });
   flush();
 
   // 6
@@ -134,7 +140,7 @@ void Runtime::frame(float realDt) {
   flush();
 
   // 7
-  forEachComponent([](Component& c) { c.lateUpdate(); });
+  forEachStarted([](Component& c) { c.lateUpdate(); });
   flush();
 
   // 8

@@ -66,7 +66,8 @@ class Runtime {
   void requestQuit() { quit_ = true; }
 
  private:
-  void forEachComponent(const std::function<void(Component&)>& fn);
+  template <class Fn>
+  void forEachStarted(Fn&& fn);
   void runStarts();
   void flush();
 
