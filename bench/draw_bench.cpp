@@ -3,6 +3,7 @@
 // Xvfb (xvfb-run -a -s "-screen 0 1280x720x24"); without a display it reports a skip.
 // `--screenshot FILE` saves the last frame of the scene-only run.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -211,6 +212,14 @@ void buildUi(Scene& s) {
   }
 }
 
+// CPU seconds of the whole process, the rasteriser's threads included: the frame's work, which
+// (unlike its wall time) hardly depends on what else the machine is doing.
+double processCpu() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return r.ru_utime.tv_sec + r.ru_utime.tv_usec * 1e-6 + r.ru_stime.tv_sec + r.ru_stime.tv_usec * 1e-6;
+}
+
 double percentile(std::vector<double> v, double q) {
   std::sort(v.begin(), v.end());
   return v[static_cast<std::size_t>(q * (v.size() - 1))];
@@ -253,6 +262,7 @@ void drawFrames(benchmark::State& state, bool withUi) {
   std::vector<double> ms;
   ms.reserve(300);
   int calls = 0, tris = 0;
+  const double cpu0 = processCpu();
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     step();
@@ -263,6 +273,7 @@ void drawFrames(benchmark::State& state, bool withUi) {
     calls = st->drawCalls;
     tris = st->triangles;
   }
+  state.counters["cpu_ms"] = (processCpu() - cpu0) * 1000 / static_cast<double>(ms.size());
   state.counters["median_ms"] = percentile(ms, 0.5);
   state.counters["p95_ms"] = percentile(ms, 0.95);
   state.counters["max_ms"] = percentile(ms, 1.0);
