@@ -77,6 +77,12 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
   info.m_erp2 = 0.5f;
   world->getDispatchInfo().m_useContinuous = true;
   world->getDispatchInfo().m_allowedCcdPenetration = 0.01f;
+  // Room for the touching pairs of a busy step, so the first contacts of a match do not grow
+  // these in the middle of play.
+  constexpr std::size_t kPairsReserved = 64;
+  prevPairs.reserve(kPairsReserved);
+  curPairs.reserve(kPairsReserved);
+  events.reserve(2 * kPairsReserved);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
