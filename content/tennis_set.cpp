@@ -410,6 +410,8 @@ Object& buildTennisSet(Scene& scene, GameManager* gm) {
   ball->BallHitGround = AudioClips::get("bounce");
 
   // Where the user's kicks go: the aim point while progress is low, then the target points.
+  // Both lie short, just past the net, so a kick from the side of the court crosses it and
+  // the slower opponents cannot follow; the fast ones can.
   Object& aim =
       meshObject(scene, &root, "TennisAimTarget", MeshKind::Cylinder, {0, 0.02f, 4},
                  {1.1f, 0.02f, 1.1f}, &material("TennisAim", Color(1, 0.85f, 0.1f, 0.55f)));
@@ -420,7 +422,7 @@ Object& buildTennisSet(Scene& scene, GameManager* gm) {
     t.setPosition(p);
     userTargets.push_back(&t);
   }
-  // Where the opponent's kicks go, on the user's half.
+  // Where the opponent's kicks go, on the user's half: wide enough that the user has to run.
   std::vector<Object*> botTargets;
   for (Vec3 p : {Vec3{-4.5f, 0, -12}, Vec3{4.5f, 0, -12}, Vec3{-2, 0, -14}, Vec3{2, 0, -14},
                  Vec3{0, 0, -11}}) {
