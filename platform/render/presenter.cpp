@@ -17,11 +17,15 @@ namespace zd {
 
 using namespace gl;
 
-// The scene and the overlays are drawn into our own framebuffer (multisampled when the
-// driver allows), resolved into a plain one that the screenshot reads, then shown.
+// Two ways to a picture. With a GPU the scene and the overlays are drawn into our own
+// framebuffer (multisampled when the driver allows), resolved into a plain one that the
+// screenshot reads, then copied to the window. A software rasteriser pays for every full-screen
+// copy as for a full-screen draw, so there the frame goes straight to the window, and a
+// screenshot draws the same state once more into the plain framebuffer.
 struct Presenter::Impl {
   GlRenderer renderer;
   std::vector<bool> overlayReady;
+  bool direct = false;
   int width = 0, height = 0, samples = 0;
   GLuint msFbo = 0, msColor = 0, msDepth = 0;
   GLuint fbo = 0, color = 0, depth = 0;
@@ -61,10 +65,9 @@ struct Presenter::Impl {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
 
-    int wanted = softwareRasterizer() && !RenderSettings::msaaOnSoftware ? 0 : RenderSettings::msaaSamples;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = std::min(wanted, static_cast<int>(maxSamples));
+    samples = direct ? 0 : std::min(RenderSettings::msaaSamples, static_cast<int>(maxSamples));
     if (samples > 1) {
       glGenFramebuffers(1, &msFbo);
       glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
@@ -86,6 +89,21 @@ struct Presenter::Impl {
     while (glGetError() != GL_NO_ERROR) {
     }
     return true;
+  }
+
+  // The scene through the main camera, then the overlays, into `target`.
+  void render(GLuint target, const std::vector<Overlay*>& overlays) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    if (Runtime* rt = Runtime::current()) {
+      renderer.drawScenes(rt->scenes(), width, height);
+    } else {
+      glViewport(0, 0, width, height);
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (Overlay* o : overlays) o->drawOverlay();
+    // Whatever an overlay left on, the blits after this must cover the whole picture.
+    glDisable(GL_SCISSOR_TEST);
   }
 };
 
@@ -131,6 +149,7 @@ bool Presenter::open(const WindowOptions& opts) {
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
   }
   impl_ = new Impl;
+  impl_->direct = softwareRasterizer() && !RenderSettings::msaaOnSoftware;
   std::string error;
   if (!impl_->renderer.init(&error)) {
     std::fprintf(stderr, "zandrivo: renderer: %s\n", error.c_str());
@@ -194,28 +213,20 @@ void Presenter::draw() {
   Screen::width = w;
   Screen::height = h;
 
-  GLuint target = s.msFbo ? s.msFbo : s.fbo;
-  glBindFramebuffer(GL_FRAMEBUFFER, target);
-  if (Runtime* rt = Runtime::current()) {
-    s.renderer.drawScenes(rt->scenes(), w, h);
+  if (s.direct) {
+    s.render(0, overlays_);
   } else {
-    glViewport(0, 0, w, h);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
-  for (Overlay* o : overlays_) o->drawOverlay();
-  // Whatever an overlay left on, the blits below must cover the whole picture.
-  glDisable(GL_SCISSOR_TEST);
-
-  if (s.msFbo) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.fbo);
+    s.render(s.msFbo ? s.msFbo : s.fbo, overlays_);
+    if (s.msFbo) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.fbo);
+      glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   s.drewFrame = true;
   SDL_GL_SwapWindow(window_);
 }
@@ -240,6 +251,7 @@ bool Presenter::saveScreenshot(const std::string& path) {
   }
   Impl& s = *impl_;
   const int w = s.width, h = s.height;
+  if (s.direct) s.render(s.fbo, overlays_);  // the window's own buffer is gone after the swap
   std::vector<unsigned char> px(static_cast<std::size_t>(w) * h * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -39,7 +39,8 @@ class Presenter : public FrameModule {
   void draw() override;
   void toggleFullscreen();
   void setVsync(bool on);
-  // PNG of the last drawn frame.
+  // PNG of the last drawn frame. On a software rasteriser, where frames go straight to the
+  // window, the scene and overlays are drawn once more, offscreen, as they stand.
   bool saveScreenshot(const std::string& path);
   SDL_Window* window() const { return window_; }
   bool isOpen() const { return window_ != nullptr; }

@@ -14,7 +14,9 @@ struct RenderSettings {
   static inline Color skyAmbient = Color(1.0f, 1.02f, 1.1f);
   static inline Color groundAmbient = Color(0.72f, 0.7f, 0.62f);
   static inline int msaaSamples = 4;  // 0 or 1 switches anti-aliasing off
-  // A CPU rasteriser (Mesa's llvmpipe) pays dearly for every sample; off there unless asked.
+  // A CPU rasteriser (Mesa's llvmpipe) pays for every sample and every full-screen copy as for
+  // a full-screen draw, so there frames go straight to the window without anti-aliasing.
+  // True takes the GPU's way there too (read when the window opens).
   static inline bool msaaOnSoftware = false;
 
   static void reset() {

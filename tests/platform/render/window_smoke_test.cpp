@@ -19,6 +19,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/presenter.h"
 #include "platform/render/procedural.h"
+#include "platform/render/render_settings.h"
 #include "support/runtime_fixture.h"
 
 namespace zd {
@@ -28,11 +29,14 @@ struct Rgb {
   int r, g, b;
 };
 
-class WindowSmoke : public test::RuntimeFixture {
+// Run twice: the way this machine's driver gets (straight to the window on a software
+// rasteriser) and the multisampled offscreen way a GPU gets.
+class WindowSmoke : public test::RuntimeFixture, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run to draw";
     RuntimeFixture::SetUp();
+    RenderSettings::msaaOnSoftware = GetParam();
     WindowOptions o;
     o.width = 320;
     o.height = 240;
@@ -49,6 +53,7 @@ class WindowSmoke : public test::RuntimeFixture {
     rt.removeModule(&presenter);
     RuntimeFixture::TearDown();
     presenter.close();
+    RenderSettings::reset();
     std::filesystem::remove(shotPath);
   }
   // A camera at the origin looking along +z at a blue sky, and a light.
@@ -90,7 +95,7 @@ class WindowSmoke : public test::RuntimeFixture {
   int w = 0, h = 0;
 };
 
-TEST_F(WindowSmoke, RedBoxInTheMiddleOnTheBackground) {
+TEST_P(WindowSmoke, RedBoxInTheMiddleOnTheBackground) {
   Material red, green;
   red.color = Color::rgb(220, 30, 30);
   green.color = Color::rgb(30, 220, 30);
@@ -120,8 +125,16 @@ TEST_F(WindowSmoke, RedBoxInTheMiddleOnTheBackground) {
   EXPECT_LT(flipped.g, 100);
 }
 
+TEST_P(WindowSmoke, ScreenshotFailsLoudlyBeforeAFrameOrOnABadPath) {
+  EXPECT_FALSE(presenter.saveScreenshot(shotPath));
+  EXPECT_FALSE(std::filesystem::exists(shotPath));
+  openScene("Empty", [](Scene& s) { addCamera(s); });
+  EXPECT_FALSE(presenter.saveScreenshot("/nonexistent-dir/shot.png"));
+  EXPECT_TRUE(presenter.saveScreenshot(shotPath));
+}
+
 // Boxes of one material are drawn together; each must still land where the camera says.
-TEST_F(WindowSmoke, ManyBoxesOfOneMaterialEachLandWhereTheCameraProjectsThem) {
+TEST_P(WindowSmoke, ManyBoxesOfOneMaterialEachLandWhereTheCameraProjectsThem) {
   Material red;
   red.color = Color::rgb(220, 30, 30);
   red.unlit = true;
@@ -146,7 +159,7 @@ TEST_F(WindowSmoke, ManyBoxesOfOneMaterialEachLandWhereTheCameraProjectsThem) {
   }
 }
 
-TEST_F(WindowSmoke, ChangedTexturePixelsShowAfterAVersionBump) {
+TEST_P(WindowSmoke, ChangedTexturePixelsShowAfterAVersionBump) {
   Texture tex;
   procedural::plain(tex, Color::rgb(230, 20, 20));
   Material m;
@@ -165,7 +178,7 @@ TEST_F(WindowSmoke, ChangedTexturePixelsShowAfterAVersionBump) {
   EXPECT_LT(c.r, 40);
 }
 
-TEST_F(WindowSmoke, HiddenMeshesAndSwitchedOffObjectsAreNotDrawn) {
+TEST_P(WindowSmoke, HiddenMeshesAndSwitchedOffObjectsAreNotDrawn) {
   Material red;
   red.color = Color::rgb(220, 30, 30);
   MeshRenderer* box = nullptr;
@@ -182,7 +195,7 @@ TEST_F(WindowSmoke, HiddenMeshesAndSwitchedOffObjectsAreNotDrawn) {
   EXPECT_NEAR(at(160, 120).r, 20, 3);
 }
 
-TEST_F(WindowSmoke, CharacterStandsOnItsFeetFacingTheCamera) {
+TEST_P(WindowSmoke, CharacterStandsOnItsFeetFacingTheCamera) {
   Material shirt;
   shirt.color = Color::rgb(250, 210, 0);
   openScene("Person", [&](Scene& s) {
@@ -201,6 +214,9 @@ TEST_F(WindowSmoke, CharacterStandsOnItsFeetFacingTheCamera) {
   EXPECT_LT(chest.b, 90);
   EXPECT_NEAR(at(160, 5).b, 200, 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, WindowSmoke, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Multisampled" : "Default"; });
 
 }  // namespace
 }  // namespace zd
