@@ -29,6 +29,9 @@ struct WindowOptions {
 
 class Presenter : public FrameModule {
  public:
+  Presenter() = default;
+  Presenter(const Presenter&) = delete;
+  Presenter& operator=(const Presenter&) = delete;
   // False (with a line on stderr) when no window or GL context could be made.
   bool open(const WindowOptions& opts);
   void close();
