@@ -2,7 +2,16 @@
 // to the selection screen with buttons pressed by name, and the menu pilot going through the
 // menus level after level.
 #include <gtest/gtest.h>
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,12 +35,15 @@
 #include "platform/kick/goalkeeper.h"
 #include "platform/physics/bullet_world.h"
 #include "platform/render/assets.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/presenter.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
 #include "platform/store/store.h"
 #include "platform/system/system.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_module.h"
+#include "platform/ui/ui_overlay.h"
 
 namespace zd {
 namespace {
@@ -349,6 +361,88 @@ TEST_F(FlowTest, WithNoVideoThePilotDeclinesTheOfferAndGoesHome) {
   ASSERT_TRUE(run(playing, 20)) << "and on to the same level again";
   EXPECT_EQ(store.getInt("levelKey"), 1);
   EXPECT_EQ(store.getInt("SavedQuest"), 1);
+}
+
+// The selection screen as drawn in a real window (under Xvfb): the closed rival side is a
+// silhouette, and a locked skin puts the gold lock sign over the player.
+class SelectionLook : public FlowTest {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run to draw";
+    FlowTest::SetUp();
+    WindowOptions o;
+    o.width = 1280;
+    o.height = 720;
+    o.vsync = false;
+    o.title = "look";
+    ASSERT_TRUE(presenter.open(o));
+    presenter.addOverlay(&overlay);
+    rt.addModule(&presenter);
+    shotPath = (std::filesystem::temp_directory_path() /
+                ("zd_selection_" + std::to_string(::getpid()) + ".png"))
+                   .string();
+  }
+  void TearDown() override {
+    if (!std::getenv("DISPLAY")) return;
+    rt.removeModule(&presenter);
+    FlowTest::TearDown();
+    presenter.close();
+    std::filesystem::remove(shotPath);
+  }
+  void shoot() {
+    frames(3);
+    ASSERT_TRUE(presenter.saveScreenshot(shotPath));
+    int channels = 0;
+    unsigned char* data = stbi_load(shotPath.c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(data, nullptr);
+    pixels.assign(data, data + w * h * 3);
+    stbi_image_free(data);
+  }
+  // Pixel at a point of the scene as the main camera shows it.
+  const unsigned char* seen(Vec3 world) {
+    Vec3 p = Camera::main()->worldToScreenPoint(world);
+    const int x = static_cast<int>(p.x * static_cast<float>(w) / static_cast<float>(Screen::width));
+    const int y =
+        h - 1 - static_cast<int>(p.y * static_cast<float>(h) / static_cast<float>(Screen::height));
+    return &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                    static_cast<std::size_t>(x)) *
+                   3];
+  }
+  const unsigned char* centreOf(const std::string& object) {
+    PixelRect r = rt.scenes().find(object)->getComponent<UiElement>()->screenRect();
+    const int x = static_cast<int>((r.x + r.w * 0.5f) * static_cast<float>(w) /
+                                   static_cast<float>(Screen::width));
+    const int y = static_cast<int>((r.y + r.h * 0.5f) * static_cast<float>(h) /
+                                   static_cast<float>(Screen::height));
+    return &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                    static_cast<std::size_t>(x)) *
+                   3];
+  }
+
+  Presenter presenter;
+  UiOverlay overlay{&ui};
+  std::string shotPath;
+  std::vector<unsigned char> pixels;
+  int w = 0, h = 0;
+};
+
+TEST_F(SelectionLook, TheClosedRivalIsASilhouetteAndALockedSkinShowsTheLock) {
+  store.setInt("SavedQuest", 3);
+  store.setInt("InAppUnlocked", 1);
+  store.setInt("Tutorial0", 1);
+  rt.scenes().loadScene("InAppPurchase");
+  frames(2);
+  press("PlayerSkinNext");  // skin 1 is still locked
+  shoot();
+  Object* user = rt.scenes().find("UserCharacter0");
+  Object* rival = rt.scenes().find("RivalCharacter0");
+  ASSERT_TRUE(user && rival);
+  const unsigned char* chest = seen(rival->position() + Vec3{0, 1.25f, 0});
+  EXPECT_LT(chest[0] + chest[1] + chest[2], 90) << "the rival is drawn dark";
+  const unsigned char* lock = centreOf("PlayerLockImage");
+  EXPECT_GT(lock[0], 180);
+  EXPECT_GT(lock[1], 120);
+  EXPECT_LT(lock[2], 110);
 }
 
 TEST(MenuPilotSummaryTest, OneLinePerMatch) {
