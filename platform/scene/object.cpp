@@ -30,10 +30,11 @@ void Object::propagateActivity(bool nowActive) {
   } else {
     deactivateComponents();
   }
-  // Copy: a hook may reparent or create children.
-  auto kids = children_;
-  for (Object* c : kids)
+  // By index: a hook may create children (they are visited too) or reparent them.
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    Object* c = children_[i];
     if (c->activeSelf_ && !c->destroyed_) c->propagateActivity(nowActive);
+  }
 }
 
 void Object::activateComponents() {

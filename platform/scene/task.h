@@ -5,6 +5,7 @@
 // Waits count scaled game time. A task belongs to the component that started it and ends
 // with it (or when its object is switched off). Awaiting another Task runs it to its end.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -17,6 +18,11 @@ class Component;
 class Task {
  public:
   struct promise_type {
+    // Task frames come from a free list: starting a task in steady play costs no heap call
+    // once a frame of its size has been used before.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     Component* owner = nullptr;
     std::uint32_t epoch = 0;
     std::coroutine_handle<> continuation;

@@ -1,0 +1,51 @@
+#include "platform/scene/task.h"
+
+#include <array>
+#include <new>
+
+namespace zd {
+
+namespace {
+
+// Frames are sorted into buckets of 64-byte steps up to 4 KiB; bigger ones go to the heap.
+constexpr std::size_t kStep = 64;
+constexpr std::size_t kBuckets = 64;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+std::array<FreeBlock*, kBuckets>& freeLists() {
+  static std::array<FreeBlock*, kBuckets> lists{};
+  return lists;
+}
+
+std::size_t bucketOf(std::size_t size) { return (size + kStep - 1) / kStep - 1; }
+
+}  // namespace
+
+void* Task::promise_type::operator new(std::size_t size) {
+  std::size_t b = bucketOf(size);
+  if (b >= kBuckets) return ::operator new(size);
+  FreeBlock*& head = freeLists()[b];
+  if (head) {
+    FreeBlock* block = head;
+    head = block->next;
+    return block;
+  }
+  return ::operator new((b + 1) * kStep);
+}
+
+void Task::promise_type::operator delete(void* p, std::size_t size) noexcept {
+  if (!p) return;
+  std::size_t b = bucketOf(size);
+  if (b >= kBuckets) {
+    ::operator delete(p);
+    return;
+  }
+  auto* block = static_cast<FreeBlock*>(p);
+  block->next = freeLists()[b];
+  freeLists()[b] = block;
+}
+
+}  // namespace zd
