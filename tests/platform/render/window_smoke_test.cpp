@@ -1,4 +1,5 @@
 // A real window under Xvfb: draws a frame, saves it as PNG and reads the pixels back.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/screen.h"
 #include "platform/render/assets.h"
 #include "platform/render/character_model.h"
 #include "platform/render/mesh_renderer.h"
@@ -54,6 +56,8 @@ class WindowSmoke : public test::RuntimeFixture, public ::testing::WithParamInte
     RuntimeFixture::TearDown();
     presenter.close();
     RenderSettings::reset();
+    Screen::width = 1280;  // the window set them; later tests expect the defaults
+    Screen::height = 720;
     std::filesystem::remove(shotPath);
   }
   // A camera at the origin looking along +z at a blue sky, and a light.
@@ -131,6 +135,24 @@ TEST_P(WindowSmoke, ScreenshotFailsLoudlyBeforeAFrameOrOnABadPath) {
   openScene("Empty", [](Scene& s) { addCamera(s); });
   EXPECT_FALSE(presenter.saveScreenshot("/nonexistent-dir/shot.png"));
   EXPECT_TRUE(presenter.saveScreenshot(shotPath));
+}
+
+TEST_P(WindowSmoke, ScreenAndPictureFollowAResizedWindow) {
+  Material red;
+  red.color = Color::rgb(220, 30, 30);
+  openScene("Resize", [&](Scene& s) {
+    addCamera(s);
+    addBox(s, {0, 0, 5}, 1.5f, &red);
+  });
+  SDL_SetWindowSize(presenter.window(), 400, 300);
+  SDL_PumpEvents();
+  shoot();
+  EXPECT_EQ(Screen::width, 400);
+  EXPECT_EQ(Screen::height, 300);
+  ASSERT_EQ(w, 400);
+  ASSERT_EQ(h, 300);
+  EXPECT_GT(at(200, 150).r, 120);
+  EXPECT_NEAR(at(2, 2).b, 200, 3);
 }
 
 // Boxes of one material are drawn together; each must still land where the camera says.
