@@ -13,6 +13,7 @@ Scene& Component::scene() const { return object_->scene(); }
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  Object::noteChange();
   if (!awoken_ || !object_->activeInHierarchy() || object_->destroyed()) return;
   if (on && !onEnableCalled_) {
     onEnableCalled_ = true;

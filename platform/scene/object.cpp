@@ -66,6 +66,7 @@ void Object::deactivateComponents() {
 void Object::attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
+  noteChange();
   components_.push_back(std::move(c));
   if (!scene_->building_ && activeInHierarchy() && !destroyed_) {
     raw->awoken_ = true;
@@ -79,6 +80,7 @@ void Object::attach(std::unique_ptr<Component> c) {
 
 void Object::setParent(Object* p, bool keepWorld) {
   if (p == parent_ || p == this) return;
+  noteChange();
   Vec3 wp = position();
   Quat wr = rotation();
   if (parent_) std::erase(parent_->children_, this);

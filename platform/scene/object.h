@@ -31,8 +31,9 @@ class Object {
   bool activeInHierarchy() const;
   void setActive(bool on);
   bool destroyed() const { return destroyed_; }
-  // Rises whenever any object is switched on or off or destroyed; loops use it to skip
-  // re-checking activity when nothing changed.
+  // Rises whenever any object is made, switched on or off, reparented or destroyed, or a
+  // component is added or enabled or disabled; loops and caches use it to skip re-checking
+  // when nothing changed.
   static unsigned activityChanges() { return activityChanges_; }
 
   // --- hierarchy
@@ -106,6 +107,8 @@ class Object {
   void activateComponents();
   void deactivateComponents();
   void touchTransform() { ++transformVersion_; }
+  static void noteChange() { ++activityChanges_; }
+  friend class Component;
 
   static inline unsigned activityChanges_ = 0;
   Scene* scene_;

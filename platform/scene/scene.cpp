@@ -9,6 +9,7 @@ namespace zd {
 Scene::~Scene() { destroyAll(); }
 
 Object& Scene::createObject(std::string objectName, Object* parent) {
+  Object::noteChange();
   objects_.push_back(std::make_unique<Object>(this, std::move(objectName)));
   Object& o = *objects_.back();
   if (parent) o.setParent(parent);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/screen.h"
+#include "platform/core/time.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/ui_tree.h"
@@ -65,12 +66,32 @@ struct Walk {
   }
 };
 
-std::vector<UiDrawItem>& scratch() {
-  static std::vector<UiDrawItem> items;
-  return items;
-}
+// Lookups by name come several times a frame (the UI module, the pilots, tests); they share
+// one walk until the frame, the screen or anything active or present changes.
+struct Memo {
+  std::vector<UiDrawItem> items;
+  long frame = -1;
+  unsigned changes = 0;
+  int width = 0, height = 0;
+  const Runtime* runtime = nullptr;
+};
 
 }  // namespace
+
+const std::vector<UiDrawItem>& UiTree::shown() {
+  static Memo m;
+  const Runtime* rt = Runtime::current();
+  if (m.frame != Time::frameCount || m.changes != Object::activityChanges() ||
+      m.width != Screen::width || m.height != Screen::height || m.runtime != rt) {
+    collect(m.items);
+    m.frame = Time::frameCount;
+    m.changes = Object::activityChanges();
+    m.width = Screen::width;
+    m.height = Screen::height;
+    m.runtime = rt;
+  }
+  return m.items;
+}
 
 PixelRect UiElement::screenRect() const {
   const UiElement* parent = parentElement(object());
@@ -119,8 +140,7 @@ bool Ui::press(const std::string& buttonName) {
 }
 
 UiButton* Ui::findButton(const std::string& buttonName) {
-  auto& items = scratch();
-  UiTree::collect(items);
+  const auto& items = UiTree::shown();
   for (auto& it : items)
     if (auto* b = dynamic_cast<UiButton*>(it.element); b && b->object().name == buttonName)
       return b;
@@ -128,8 +148,7 @@ UiButton* Ui::findButton(const std::string& buttonName) {
 }
 
 std::vector<UiButton*> Ui::shownButtons() {
-  auto& items = scratch();
-  UiTree::collect(items);
+  const auto& items = UiTree::shown();
   std::vector<UiButton*> out;
   for (auto& it : items)
     if (auto* b = dynamic_cast<UiButton*>(it.element)) out.push_back(b);
@@ -137,16 +156,14 @@ std::vector<UiButton*> Ui::shownButtons() {
 }
 
 UiText* Ui::findText(const std::string& objectName) {
-  auto& items = scratch();
-  UiTree::collect(items);
+  const auto& items = UiTree::shown();
   for (auto& it : items)
     if (auto* t = dynamic_cast<UiText*>(it.element); t && t->object().name == objectName) return t;
   return nullptr;
 }
 
 UiElement* Ui::hit(float px, float py) {
-  auto& items = scratch();
-  UiTree::collect(items);
+  const auto& items = UiTree::shown();
   for (auto it = items.rbegin(); it != items.rend(); ++it)
     if (it->element->raycastTarget && it->rect.contains(px, py)) return it->element;
   return nullptr;

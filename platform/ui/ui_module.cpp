@@ -29,7 +29,8 @@ void UiModule::sceneChanged() {
 }
 
 void UiModule::sampleInput() {
-  UiTree::collect(items_);
+  const auto& shown = UiTree::shown();
+  items_.assign(shown.begin(), shown.end());
   if (!isShown(pressed_)) pressedValid_ = false;
   if (focused_ && !isShown(focused_)) focused_ = nullptr;
   if (focused_) {

@@ -20,6 +20,9 @@ class UiTree {
  public:
   // Refills `out` (its storage is kept) with the shown elements in draw order.
   static void collect(std::vector<UiDrawItem>& out);
+  // The same list, walked at most once until the frame, the screen or anything active or
+  // present changes. Valid until the next call.
+  static const std::vector<UiDrawItem>& shown();
   // The nearest UiButton on the element's object or above it.
   static UiButton* buttonOf(UiElement* e);
 };
