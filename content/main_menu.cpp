@@ -159,7 +159,7 @@ void buildSplash(Scene& s, UiLayer& mainCanvas) {
   image(s, "SplashBarTrack", &l.object(), {0.3f, 0.72f, 0.4f, 0.03f}, Color(1, 1, 1, 0.15f), 0.5f);
   UiImage& bar = image(s, "SplashBar", &l.object(), {0.3f, 0.72f, 0.4f, 0.03f}, kGold, 0.5f);
   bar.fillMethod = FillMethod::Horizontal;
-  bar.fillAmount = 0.35f;  // about four seconds at 60 frames per second
+  bar.fillAmount = 0.85f;  // about a second at 60 frames per second
   text(s, "SplashHint", &l.object(), {0.3f, 0.77f, 0.4f, 0.05f}, "Click or press Enter to skip",
        0.024f, kGrey);
   UiImage* fill = &bar;
