@@ -33,8 +33,7 @@ Vec2 toScreen(Camera* cam, Vec3 world) {
 }
 
 // The ball as seen: its place on screen and its distance give its place in the world.
-bool seeBall(Camera* cam, Vec3& world) {
-  Object* ball = find("Ball");
+bool seeBall(Camera* cam, Object* ball, Vec3& world) {
   if (!ball || !ball->activeInHierarchy()) return false;
   Vec3 s = cam->worldToScreenPoint(ball->position());
   if (s.z <= 0) return false;
@@ -50,9 +49,28 @@ bool keeperLevel() {
 
 }  // namespace
 
+Object* FootballPilot::ball() {
+  if (!ball_) ball_ = find("Ball");
+  return ball_;
+}
+
+Object* FootballPilot::keeper() {
+  if (!keeperObj_) keeperObj_ = find("Goalkeeper");
+  return keeperObj_;
+}
+
+bool FootballPilot::startShown() {
+  if (!start_) {
+    Object* o = find("StartButton");
+    start_ = o ? o->getComponent<UiButton>() : nullptr;
+    if (!start_) return Ui::findButton("StartButton") != nullptr;
+  }
+  return start_->shown();
+}
+
 void FootballPilot::act(ScriptedInput& input) {
   ++frame_;
-  if (Ui::findButton("StartButton")) {
+  if (startShown()) {
     if (UiText* t = Ui::findText("ObjectiveText"))
       keeper_ = t->text.find("Stop") != std::string::npos;
     modeKnown_ = true;
@@ -69,7 +87,7 @@ void FootballPilot::act(ScriptedInput& input) {
     modeKnown_ = true;
   }
   Vec3 ball;
-  if (!seeBall(cam, ball)) return;
+  if (!seeBall(cam, this->ball(), ball)) return;
   bool still = (ball - lastBall_).length() < 1e-3f;
   lastBall_ = ball;
   restFrames_ = still ? restFrames_ + 1 : 0;
@@ -88,7 +106,7 @@ void FootballPilot::shoot(ScriptedInput& input, Camera* cam, Vec3 ball) {
     case Phase::Aim: {
       // A ball at rest on the spot: pick a corner away from the keeper and flick.
       if (restFrames_ < 25 || ball.z > -20) return;
-      Object* keeper = find("Goalkeeper");
+      Object* keeper = this->keeper();
       float keeperX = keeper ? keeper->position().x : 0;
       float side = keeperX > 0.2f    ? -1.0f
                    : keeperX < -0.2f ? 1.0f
@@ -141,7 +159,7 @@ void FootballPilot::shoot(ScriptedInput& input, Camera* cam, Vec3 ball) {
 }
 
 void FootballPilot::keep(ScriptedInput& input, Camera* cam, Vec3 ball) {
-  Object* keeper = find("Goalkeeper");
+  Object* keeper = this->keeper();
   if (!keeper) return;
   Vec3 me = keeper->position();
   Vec3 step = ball - prevBall_;

@@ -7,7 +7,9 @@
 namespace zd {
 
 class Camera;
+class Object;
 class ScriptedInput;
+class UiButton;
 
 class FootballPilot {
  public:
@@ -17,6 +19,14 @@ class FootballPilot {
  private:
   void shoot(ScriptedInput& input, Camera* cam, Vec3 ball);
   void keep(ScriptedInput& input, Camera* cam, Vec3 ball);
+  // The scene's objects, looked up once: a pilot lasts one scene, whose objects stay.
+  Object* ball();
+  Object* keeper();
+  bool startShown();
+
+  Object* ball_ = nullptr;
+  Object* keeperObj_ = nullptr;
+  UiButton* start_ = nullptr;
 
   enum class Phase { Start, Aim, Swipe, Steer, Wait };
   Phase phase_ = Phase::Start;

@@ -48,6 +48,26 @@ UiElement* shownElement(const std::string& name) {
 
 }  // namespace
 
+void TennisPilot::lookUp() {
+  Runtime* rt = Runtime::current();
+  if (!rt) return;
+  SceneManager& scenes = rt->scenes();
+  // One character per kind is built; the chosen one is on.
+  if (!me_ || !me_->object().activeInHierarchy()) me_ = scenes.findComponent<Player>();
+  if (lookedUp_) return;
+  Object* start = scenes.find("StartButton");
+  start_ = start ? start->getComponent<UiButton>() : nullptr;
+  ball_ = scenes.find("TennisBall");
+  sideL_ = scenes.find("TennisSidelineL");
+  sideR_ = scenes.find("TennisSidelineR");
+  base_ = scenes.find("TennisBaseline");
+  lookedUp_ = start_ && ball_;
+}
+
+bool TennisPilot::startShown() {
+  return start_ ? start_->shown() : Ui::findButton("StartButton") != nullptr;
+}
+
 bool TennisPilot::see(const Camera& cam, const Object& obj, Vec3& world) {
   Vec3 sp = cam.worldToScreenPoint(obj.position());
   if (sp.z <= cam.nearClip || sp.x < 0 || sp.y < 0 || sp.x > Screen::width || sp.y > Screen::height)
@@ -60,7 +80,8 @@ void TennisPilot::act(ScriptedInput& input) {
   Runtime* rt = Runtime::current();
   if (!rt) return;
 
-  if (Ui::findButton("StartButton")) {
+  lookUp();
+  if (startShown()) {
     if (popupSeen_ < 0) popupSeen_ = Time::unscaledTime;
     if (Time::unscaledTime - popupSeen_ >= kReading) Ui::press("StartButton");
     stop(input);
@@ -68,8 +89,8 @@ void TennisPilot::act(ScriptedInput& input) {
   }
 
   Camera* cam = Camera::main();
-  Object* ballObj = rt->scenes().find("TennisBall");
-  Player* me = rt->scenes().findComponent<Player>();
+  Object* ballObj = ball_;
+  Player* me = me_;
   Vec3 ball, mine;
   if (!cam || !ballObj || !me || !see(*cam, *ballObj, ball) || !see(*cam, me->object(), mine)) {
     stop(input);
@@ -89,9 +110,9 @@ void TennisPilot::act(ScriptedInput& input) {
   goal_ = chooseGoal(mine, pos, vel);
   // A person stays inside the lines they see.
   Vec3 left, right, back;
-  Object* l = rt->scenes().find("TennisSidelineL");
-  Object* r = rt->scenes().find("TennisSidelineR");
-  Object* b = rt->scenes().find("TennisBaseline");
+  Object* l = sideL_;
+  Object* r = sideR_;
+  Object* b = base_;
   if (l && r && see(*cam, *l, left) && see(*cam, *r, right))
     goal_.x = std::clamp(goal_.x, left.x + kMargin, right.x - kMargin);
   if (b && see(*cam, *b, back)) goal_.z = std::max(goal_.z, back.z + kMargin);

@@ -10,7 +10,9 @@ namespace zd {
 
 class Camera;
 class Object;
+class Player;
 class ScriptedInput;
+class UiButton;
 
 class TennisPilot {
  public:
@@ -35,6 +37,17 @@ class TennisPilot {
   void remember(Vec3 ball);
   bool perceived(Vec3& pos, Vec3& velocity) const;
   void judgeFlight(Vec3 velocity);
+
+  // The scene's objects, looked up once: a pilot lasts one scene, whose objects stay.
+  void lookUp();
+  bool startShown();
+  bool lookedUp_ = false;
+  UiButton* start_ = nullptr;
+  Object* ball_ = nullptr;
+  Player* me_ = nullptr;
+  Object* sideL_ = nullptr;
+  Object* sideR_ = nullptr;
+  Object* base_ = nullptr;
 
   double popupSeen_ = -1;  // when the start popup was first seen (real seconds)
   std::array<Sighting, 128> seen_{};

@@ -87,6 +87,7 @@ void Shoot::calculateFactors() {
   factorUp = factorUpConstant / h;
   factorDown = factorDownConstant / h;
   factorLeftRight = factorLeftRightConstant / w;
+  if (!Log::enabled()) return;  // nothing would read the line: skip building it
   debugLog("Orientation : " + orientationName(orientation) + "\t Screen height = " + num(h) +
            "\t Screen width = " + num(w) + "\t factorUp = " + num(factorUp) +
            "\t factorDown = " + num(factorDown) + "\t factorLeftRight = " + num(factorLeftRight) +
@@ -205,7 +206,8 @@ void Shoot::onContactBegan(const Contact& contact) {
 void Shoot::reset() { reset(0, -24); }
 
 void Shoot::reset(float x, float z) {
-  debugLog("<color=#c3ff55>Reset Ball Pos, x = " + num(x) + ", z = " + num(z) + "</color>");
+  if (Log::enabled())
+    debugLog("<color=#c3ff55>Reset Ball Pos, x = " + num(x) + ", z = " + num(z) + "</color>");
   if (_effect) {
     _effect->time = 0;
     _effect->clear();
