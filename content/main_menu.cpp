@@ -4,6 +4,7 @@
 
 #include "content/menu_style.h"
 #include "content/tennis_set.h"
+#include "game/menus/back_key_close.h"
 #include "game/menus/loading_canvas_menu.h"
 #include "game/menus/loadingscene.h"
 #include "game/menus/mainmenu.h"
@@ -111,7 +112,7 @@ void buildExitScreen(Scene& s, mainmenu& mm) {
   mm.exitScreen = &l;
 }
 
-void buildResetConfirm(Scene& s, mainmenu& mm) {
+void buildResetConfirm(Scene& s, mainmenu& mm, BackKeyClose& back) {
   UiLayer& l = layer(s, "ResetConfirm", nullptr, 30);
   Popup p = popup(s, "Reset", &l.object(), "RESET PROGRESS?", kOrange, 0.5f, 0.54f);
   text(s, "ResetText", p.panel, {0.08f, 0.27f, 0.84f, 0.34f},
@@ -134,6 +135,7 @@ void buildResetConfirm(Scene& s, mainmenu& mm) {
       },
       0.04f);
   l.setEnabled(false);
+  back.layer = &l;
 }
 
 void buildShareNotice(Scene& s, Object& owner) {
@@ -188,11 +190,12 @@ void buildMainMenu(Scene& s) {
   Object& ads = s.createObject("MenuAds");
   ads.addComponent<InterstitialSceneAd>();
 
-  // The settings panel goes first so it takes the back key before the menu sees it.
+  // The dialogs' back keys go first, so they close their dialog before the menu sees the key.
   Object& settingsObj = s.createObject("Settings");
   auto* sp = settingsObj.addComponent<SettingsPanel>();
   sp->sound_touch = AudioClips::get("click");
   settingsObj.addComponent<AudioSource>();
+  auto* resetBack = settingsObj.addComponent<BackKeyClose>();
 
   Object& menuObj = s.createObject("MainMenu");
   auto* mm = menuObj.addComponent<mainmenu>();
@@ -250,7 +253,7 @@ void buildMainMenu(Scene& s) {
 
   buildSettingsPanel(s, *sp);
   buildExitScreen(s, *mm);
-  buildResetConfirm(s, *mm);
+  buildResetConfirm(s, *mm, *resetBack);
   buildShareNotice(s, menuObj);
   if (!splashShown) {
     splashShown = true;

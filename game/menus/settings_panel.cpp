@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "game/menus/back_key_close.h"
 #include "game/menus/settings.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
@@ -33,8 +34,7 @@ void SettingsPanel::update() {
   // The panel takes the back key for itself, so the menu behind it does not see it.
   if (Input::getKeyDown(Key::Escape)) {
     close();
-    Input::state.keyDown[static_cast<int>(Key::Escape)] = false;
-    Input::state.keyHeld[static_cast<int>(Key::Escape)] = false;
+    BackKeyClose::consumeBackKey();
   }
   refresh();
 }

@@ -197,6 +197,31 @@ TEST_F(FlowTest, TheBackKeyLeadsHomeFromEveryMenu) {
   }
 }
 
+TEST_F(FlowTest, TheMenusDialogsCloseOnTheBackKeyWithoutOpeningTheExitScreen) {
+  store.setInt("SavedQuest", 3);
+  rt.scenes().loadScene("MainMenu");
+  frames(2);
+  press("SplashSkip");
+  auto back = [&] {
+    input.tapKey(Key::Escape);
+    frames(2);
+  };
+  const std::pair<const char*, const char*> dialogs[] = {{"SettingsButton", "SettingsCloseButton"},
+                                                         {"ResetButton", "ResetNoButton"}};
+  for (auto [opener, inside] : dialogs) {
+    SCOPED_TRACE(opener);
+    press(opener);
+    frames(1);
+    ASSERT_NE(Ui::findButton(inside), nullptr);
+    back();
+    EXPECT_EQ(Ui::findButton(inside), nullptr);
+    EXPECT_EQ(Ui::findButton("QuitButton"), nullptr);
+    EXPECT_EQ(store.getInt("SavedQuest"), 3);
+  }
+  back();  // on the menu itself it asks about leaving
+  EXPECT_NE(Ui::findButton("QuitButton"), nullptr);
+}
+
 TEST_F(FlowTest, TheKeyboardAloneGetsFromTheMenuIntoAMatch) {
   store.setInt("SavedQuest", 3);
   store.setInt("InAppUnlocked", 1);
