@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/build_helpers.h"
 #include "game/football/aim_marker.h"
 #include "game/football/ground_tap.h"
 #include "game/football/kick_rules.h"
@@ -48,49 +49,13 @@ constexpr float kControlLine = 5.0f;
 // aim marker's sensor reaches them.
 constexpr float kSensorDepth = -3.0f;
 
-Material& material(const std::string& name, Color c, bool transparent = false) {
-  Material& m = Assets::material(name);
-  m.color = c;
-  m.transparent = transparent || c.a < 1;
-  return m;
-}
-
-Material& textured(const std::string& name, Texture& t, Color c = Color::white(),
-                   bool transparent = false) {
-  Material& m = material(name, c, transparent);
-  m.mainTexture = &t;
-  return m;
-}
-
-Object& mesh(Scene& s, Object* parent, const std::string& name, MeshKind kind, Vec3 pos, Vec3 size,
-             Material* mat) {
-  Object& o = s.createObject(name, parent);
-  o.setPosition(pos);
-  auto* mr = o.addComponent<MeshRenderer>();
-  mr->mesh = kind;
-  mr->size = size;
-  mr->material = mat;
-  return o;
-}
-
-Collider& boxCollider(Object& o, Vec3 size, bool trigger = false, float bounce = 0,
-                      float friction = 0.6f) {
-  auto* c = o.addComponent<Collider>();
-  c->shape = ColliderShape::Box;
-  c->size = size;
-  c->isTrigger = trigger;
-  c->material.bounciness = bounce;
-  c->material.friction = friction;
-  return *c;
-}
-
 // An invisible tagged trigger box between two corners.
 Object& volume(Scene& s, Object* parent, const std::string& name, const char* tag, Vec3 lo,
                Vec3 hi) {
   Object& o = s.createObject(name, parent);
   o.tag = tag;
   o.setPosition((lo + hi) * 0.5f);
-  boxCollider(o, hi - lo, true);
+  boxCollider(o, hi - lo).isTrigger = true;
   return o;
 }
 
@@ -100,8 +65,8 @@ void buildPitch(Scene& s, Object* root) {
   Texture& grass = Assets::texture("FootballGrass");
   if (grass.width == 0)
     procedural::grass(grass, Color::rgb(96, 170, 72), Color::rgb(74, 146, 56), 12, 512, 11);
-  Object& pitch = mesh(s, root, "FootballPitch", MeshKind::Plane, {0, 0, -20}, {80, 1, 90},
-                       &textured("FootballPitch", grass));
+  Object& pitch = meshObject(s, root, "FootballPitch", MeshKind::Plane, {0, 0, -20}, {80, 1, 90},
+                             &texturedMaterial("FootballPitch", grass));
   // The stripes run across the pitch, as mown from touchline to touchline.
   pitch.getComponent<MeshRenderer>()->uvScale = {1, 1.5f};
 
@@ -109,13 +74,13 @@ void buildPitch(Scene& s, Object* root) {
   Object& ground = s.createObject("FootballGround", root);
   ground.tag = "Ground";
   ground.setPosition({0, -0.5f, -20});
-  boxCollider(ground, {80, 1, 90}, false, 0.45f, 0.5f);
+  boxCollider(ground, {80, 1, 90}, 0.45f, 0.5f);
 
   Material& line = material("FootballLine", Color::rgb(246, 246, 240));
   auto stripe = [&](const std::string& name, Vec3 a, Vec3 b) {
     Vec3 c = (a + b) * 0.5f;
     Vec3 size{std::max(0.12f, std::fabs(b.x - a.x)), 0.01f, std::max(0.12f, std::fabs(b.z - a.z))};
-    mesh(s, root, name, MeshKind::Box, {c.x, 0.006f, c.z}, size, &line);
+    meshObject(s, root, name, MeshKind::Box, {c.x, 0.006f, c.z}, size, &line);
   };
   stripe("GoalLine", {-30, 0, 0}, {30, 0, 0});
   stripe("SixYardLeft", {-9.16f, 0, 0}, {-9.16f, 0, -5.5f});
@@ -124,48 +89,50 @@ void buildPitch(Scene& s, Object* root) {
   stripe("BoxLeft", {-20.16f, 0, 0}, {-20.16f, 0, -16.5f});
   stripe("BoxRight", {20.16f, 0, 0}, {20.16f, 0, -16.5f});
   stripe("BoxFront", {-20.16f, 0, -16.5f}, {20.16f, 0, -16.5f});
-  mesh(s, root, "PenaltyMark", MeshKind::Cylinder, {0, 0.006f, -11}, {0.25f, 0.01f, 0.25f}, &line);
-  mesh(s, root, "BallSpot", MeshKind::Cylinder, {kSpot.x, 0.007f, kSpot.z}, {0.45f, 0.01f, 0.45f},
-       &line);
+  meshObject(s, root, "PenaltyMark", MeshKind::Cylinder, {0, 0.006f, -11}, {0.25f, 0.01f, 0.25f},
+             &line);
+  meshObject(s, root, "BallSpot", MeshKind::Cylinder, {kSpot.x, 0.007f, kSpot.z},
+             {0.45f, 0.01f, 0.45f}, &line);
 
   // Boards behind the goal ("grill") and stands above them, for a ground to look at.
   Texture& boards = Assets::texture("FootballBoards");
   if (boards.width == 0)
     procedural::stripes(boards, Color::rgb(20, 90, 200), Color::rgb(250, 200, 40), 10);
-  Object& grill = mesh(s, root, "AdBoards", MeshKind::Box, {0, 0.5f, 7}, {44, 1, 0.2f},
-                       &textured("FootballBoards", boards));
+  Object& grill = meshObject(s, root, "AdBoards", MeshKind::Box, {0, 0.5f, 7}, {44, 1, 0.2f},
+                             &texturedMaterial("FootballBoards", boards));
   grill.getComponent<MeshRenderer>()->uvScale = {4, 1};
   grill.tag = "grill";
-  boxCollider(grill, {44, 1, 0.2f}, false, 0.3f);
+  boxCollider(grill, {44, 1, 0.2f}, 0.3f);
 
   // Tiers of a crowd: speckled bands, each row a step higher and further back.
   Texture& crowd = Assets::texture("FootballCrowd");
   if (crowd.width == 0)
     procedural::grass(crowd, Color::rgb(150, 160, 185), Color::rgb(92, 100, 128), 2, 256, 5);
-  Material& stands = textured("FootballStands", crowd);
+  Material& stands = texturedMaterial("FootballStands", crowd);
   for (int i = 0; i < 5; ++i) {
     float z = 10 + i * 1.6f;
     float y = 0.6f + i * 1.1f;
-    mesh(s, root, "Stand" + std::to_string(i), MeshKind::Box, {0, y, z}, {70, 1.2f, 1.6f}, &stands)
+    meshObject(s, root, "Stand" + std::to_string(i), MeshKind::Box, {0, y, z}, {70, 1.2f, 1.6f},
+               &stands)
         .getComponent<MeshRenderer>()
         ->uvScale = {14, 1};
   }
   for (int i = 0; i < 5; ++i) {
     float z = -58 - i * 1.6f;
-    mesh(s, root, "FarStand" + std::to_string(i), MeshKind::Box, {0, 0.6f + i * 1.1f, z},
-         {70, 1.2f, 1.6f}, &stands)
+    meshObject(s, root, "FarStand" + std::to_string(i), MeshKind::Box, {0, 0.6f + i * 1.1f, z},
+               {70, 1.2f, 1.6f}, &stands)
         .getComponent<MeshRenderer>()
         ->uvScale = {14, 1};
   }
-  mesh(s, root, "FarBoards", MeshKind::Box, {0, 0.5f, -55}, {44, 1, 0.2f},
-       &textured("FootballBoards", boards))
+  meshObject(s, root, "FarBoards", MeshKind::Box, {0, 0.5f, -55}, {44, 1, 0.2f},
+             &texturedMaterial("FootballBoards", boards))
       .getComponent<MeshRenderer>()
       ->uvScale = {4, 1};
   Material& roof = material("FootballStandRoof", Color::rgb(60, 64, 78));
-  mesh(s, root, "StandRoof", MeshKind::Box, {0, 6.6f, 15}, {72, 0.4f, 9}, &roof);
+  meshObject(s, root, "StandRoof", MeshKind::Box, {0, 6.6f, 15}, {72, 0.4f, 9}, &roof);
   Material& side = material("FootballSideStands", Color::rgb(84, 92, 118));
   for (float x : {-40.0f, 40.0f})
-    mesh(s, root, "SideStand", MeshKind::Box, {x, 2.5f, -15}, {6, 5, 70}, &side);
+    meshObject(s, root, "SideStand", MeshKind::Box, {x, 2.5f, -15}, {6, 5, 70}, &side);
 }
 
 // ------------------------------------------------------------------ the goal
@@ -186,8 +153,8 @@ GoalParts buildGoal(Scene& s, Object* root) {
   Material& white = material("FootballPost", Color::rgb(250, 250, 250));
 
   auto post = [&](const std::string& name, float x) -> Object& {
-    Object& o = mesh(s, &goal, name, MeshKind::Cylinder, {x, kBarHeight * 0.5f, 0},
-                     {2 * kPostRadius, kBarHeight, 2 * kPostRadius}, &white);
+    Object& o = meshObject(s, &goal, name, MeshKind::Cylinder, {x, kBarHeight * 0.5f, 0},
+                           {2 * kPostRadius, kBarHeight, 2 * kPostRadius}, &white);
     o.tag = "Post";
     auto* c = o.addComponent<Collider>();
     c->shape = ColliderShape::Capsule;
@@ -199,21 +166,21 @@ GoalParts buildGoal(Scene& s, Object* root) {
   Object& left = post("GoalPostLeft", -kGoalHalfWidth);
   Object& right = post("GoalPostRight", kGoalHalfWidth);
   Object& bar =
-      mesh(s, &goal, "GoalBar", MeshKind::Box, {0, kBarHeight, 0},
-           {2 * kGoalHalfWidth + 2 * kPostRadius, 2 * kPostRadius, 2 * kPostRadius}, &white);
+      meshObject(s, &goal, "GoalBar", MeshKind::Box, {0, kBarHeight, 0},
+                 {2 * kGoalHalfWidth + 2 * kPostRadius, 2 * kPostRadius, 2 * kPostRadius}, &white);
   bar.tag = "Post";
-  boxCollider(bar, {2 * kGoalHalfWidth, 2 * kPostRadius, 2 * kPostRadius}, false, 0.5f);
+  boxCollider(bar, {2 * kGoalHalfWidth, 2 * kPostRadius, 2 * kPostRadius}, 0.5f);
   g.frame = {&left, &right, &bar};
 
   // The net: see-through meshes with solid "Net" faces behind them.
   Texture& netTex = Assets::texture("FootballNet");
   if (netTex.width == 0) procedural::net(netTex, Color(0.95f, 0.95f, 0.95f, 0.7f), 10, 0.08f);
-  Material& netMat = textured("FootballNet", netTex, Color::white(), true);
+  Material& netMat = texturedMaterial("FootballNet", netTex, Color::white(), true);
   auto net = [&](const std::string& name, Vec3 pos, Vec3 size, Vec2 uv) -> Object& {
-    Object& o = mesh(s, &goal, name, MeshKind::Box, pos, size, &netMat);
+    Object& o = meshObject(s, &goal, name, MeshKind::Box, pos, size, &netMat);
     o.getComponent<MeshRenderer>()->uvScale = uv;
     o.tag = "Net";
-    boxCollider(o, size, false, 0.05f, 0.9f);
+    boxCollider(o, size, 0.05f, 0.9f);
     return o;
   };
   const float w = 2 * kGoalHalfWidth;
@@ -282,14 +249,14 @@ GoalSuccessMark* buildSuccessMarks(Scene& s, Object* root) {
   for (int i = 0; i < 6; ++i) {
     const Zone& z = zones[i];
     Vec3 c{-kGoalHalfWidth + w * (z.u0 + z.u1) * 0.5f, h * (z.v0 + z.v1) * 0.5f, 0.3f};
-    Object& m = mesh(s, &o, z.name, MeshKind::Box, c,
-                     {w * (z.u1 - z.u0) * 0.96f, h * (z.v1 - z.v0) * 0.96f, 0.02f}, &glow);
+    Object& m = meshObject(s, &o, z.name, MeshKind::Box, c,
+                           {w * (z.u1 - z.u0) * 0.96f, h * (z.v1 - z.v0) * 0.96f, 0.02f}, &glow);
     m.setActive(false);
     list[order[i]] = &m;
   }
   marks->marks = list;
   Object& post =
-      mesh(s, &o, "MarkPostTouch", MeshKind::Sphere, {0, 1, 0}, {0.7f, 0.7f, 0.7f}, &glow);
+      meshObject(s, &o, "MarkPostTouch", MeshKind::Sphere, {0, 1, 0}, {0.7f, 0.7f, 0.7f}, &glow);
   post.setActive(false);
   marks->postMark = &post;
   return marks;
@@ -364,19 +331,8 @@ Object& buildFootballSet(Scene& scene, GameManager* gm) {
   Texture& ballTex = Assets::texture("FootballBall");
   if (ballTex.width == 0)
     procedural::checker(ballTex, Color::rgb(250, 250, 250), Color::rgb(30, 30, 34), 6, 64);
-  auto* look = ballObj.addComponent<MeshRenderer>();
-  look->mesh = MeshKind::Sphere;
-  look->size = Vec3::one() * (2 * kBallRadius);
-  look->material = &textured("FootballBall", ballTex);
-  auto* rb = ballObj.addComponent<Rigidbody>();
-  rb->mass = 0.43f;
-  rb->continuous = true;
-  rb->angularDrag = 0.3f;
-  auto* ballCol = ballObj.addComponent<Collider>();
-  ballCol->shape = ColliderShape::Sphere;
-  ballCol->radius = kBallRadius;
-  ballCol->material.bounciness = 0.55f;
-  ballCol->material.friction = 0.4f;
+  Rigidbody* rb = &ballBody(ballObj, {kBallRadius, 0.43f, 0.3f, 0.55f, 0.4f},
+                            &texturedMaterial("FootballBall", ballTex));
   auto* trail = ballObj.addComponent<Trail>();
   trail->time = 0;
   trail->width = 0.2f;
@@ -386,11 +342,13 @@ Object& buildFootballSet(Scene& scene, GameManager* gm) {
   shotSound->source = ballSound;
   shotSound->clip = AudioClips::get("kickHard");
 
-  Object& shadow = mesh(scene, &root, "BallShadow", MeshKind::Cylinder, {kSpot.x, 0.015f, kSpot.z},
-                        {0.36f, 0.005f, 0.36f}, &material("FootballShadow", Color(0, 0, 0, 0.35f)));
+  Object& shadow =
+      meshObject(scene, &root, "BallShadow", MeshKind::Cylinder, {kSpot.x, 0.015f, kSpot.z},
+                 {0.36f, 0.005f, 0.36f}, &material("FootballShadow", Color(0, 0, 0, 0.35f)));
 
-  Object& aim = mesh(scene, &root, "AimMarker", MeshKind::Cylinder, {0, 0.02f, -0.9f},
-                     {0.7f, 0.01f, 0.7f}, &material("FootballAim", Color(1, 0.85f, 0.1f, 0.6f)));
+  Object& aim =
+      meshObject(scene, &root, "AimMarker", MeshKind::Cylinder, {0, 0.02f, -0.9f},
+                 {0.7f, 0.01f, 0.7f}, &material("FootballAim", Color(1, 0.85f, 0.1f, 0.6f)));
   Object& sensor = scene.createObject("AimSensor", &aim);
   sensor.setLocalPosition({0, kSensorDepth - 0.02f, 0});
   boxCollider(sensor, {0.2f, 0.2f, 0.2f});

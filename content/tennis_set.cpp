@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/build_helpers.h"
 #include "game/match/game_manager.h"
 #include "game/progress/player_data.h"
 #include "game/tennis/ball.h"
@@ -45,41 +46,6 @@ constexpr int kCharacterTypes = 2;
 constexpr int kSkins = 4;
 
 // ------------------------------------------------------------------ looks
-
-Material& material(const std::string& name, Color c, bool transparent = false) {
-  Material& m = Assets::material(name);
-  m.color = c;  // walls are recoloured in play; each match starts from the scene's colour
-  m.transparent = transparent || c.a < 1;
-  return m;
-}
-
-Material& texturedMaterial(const std::string& name, Texture& t, Color c = Color::white()) {
-  Material& m = material(name, c);
-  m.mainTexture = &t;
-  return m;
-}
-
-Object& meshObject(Scene& s, Object* parent, const std::string& name, MeshKind kind, Vec3 pos,
-                   Vec3 size, Material* mat) {
-  Object& o = s.createObject(name, parent);
-  o.setPosition(pos);
-  auto* mr = o.addComponent<MeshRenderer>();
-  mr->mesh = kind;
-  mr->size = size;
-  mr->material = mat;
-  return o;
-}
-
-Collider& boxCollider(Object& o, Vec3 size, Vec3 centre = {}, float bounce = 0,
-                      float friction = 0.6f) {
-  auto* c = o.addComponent<Collider>();
-  c->shape = ColliderShape::Box;
-  c->size = size;
-  c->center = centre;
-  c->material.bounciness = bounce;
-  c->material.friction = friction;
-  return *c;
-}
 
 // ------------------------------------------------------------------ skin records
 
@@ -157,7 +123,7 @@ void buildCourt(Scene& s, Object* root) {
       meshObject(s, root, "TennisCourtFloor", MeshKind::Box, {0, -0.25f, midZ},
                  {2 * kHalfWidth, 0.5f, length}, &texturedMaterial("TennisCourtFloor", clay));
   floor.tag = "court";
-  boxCollider(floor, {2 * kHalfWidth, 0.5f, length}, {}, 0.0f, 0.3f);
+  boxCollider(floor, {2 * kHalfWidth, 0.5f, length}, 0.0f, 0.3f);
 
   Material& line = material("TennisLine", Color::rgb(245, 245, 240));
   auto lineAt = [&](const std::string& name, Vec3 pos, Vec3 size) {
@@ -201,7 +167,7 @@ void buildCourt(Scene& s, Object* root) {
                               {2 * kHalfWidth, kNetHeight, 0.1f}, &netHit);
     face.tag = f.tag;
     face.meshVisible = false;
-    boxCollider(face, {2 * kHalfWidth, kNetHeight, 0.12f}, {}, 0.1f);
+    boxCollider(face, {2 * kHalfWidth, kNetHeight, 0.12f}, 0.1f);
   }
 
   // The walls, hidden until the ball touches them. Each half is fenced by the boundary of its
@@ -221,7 +187,7 @@ void buildCourt(Scene& s, Object* root) {
     // not hide the play.
     mr->size = {size.x, shown, size.z};
     mr->offset = {0, shown * 0.5f - size.y * 0.5f, 0};
-    boxCollider(w, size, {}, 0.3f);
+    boxCollider(w, size, 0.3f);
   };
   const Color boundary = Color::rgb(255, 244, 228);
   const float across = 2 * kHalfWidth + 1;
@@ -276,7 +242,7 @@ void characterLook(Object& o, PlayerData& record, const std::string& kind) {
 
 // The hit zone: a box in front of the feet, from the ground to above the head.
 Collider& hitZone(Object& o, float width, float depth, float height, float forward) {
-  Collider& c = boxCollider(o, {width, height, depth}, {0, height * 0.5f, forward});
+  Collider& c = boxCollider(o, {width, height, depth}, 0, 0.6f, {0, height * 0.5f, forward});
   c.isTrigger = true;
   return c;
 }
@@ -390,20 +356,9 @@ Object& buildTennisSet(Scene& scene, GameManager* gm) {
   Object& ballObj = scene.createObject("TennisBall", &root);
   ballObj.tag = "Ball";
   ballObj.setPosition(kServeSpot);
-  auto* look = ballObj.addComponent<MeshRenderer>();
-  look->mesh = MeshKind::Sphere;
-  look->size = Vec3::one() * (2 * kBallRadius);
-  look->material = &material("TennisBall", Color::rgb(222, 255, 60));
-  look->castShadow = true;
-  auto* rb = ballObj.addComponent<Rigidbody>();
-  rb->mass = 0.45f;
-  rb->continuous = true;
-  rb->angularDrag = 0.4f;
-  auto* ballCol = ballObj.addComponent<Collider>();
-  ballCol->shape = ColliderShape::Sphere;
-  ballCol->radius = kBallRadius;
-  ballCol->material.bounciness = 0.72f;
-  ballCol->material.friction = 0.25f;
+  ballBody(ballObj, {kBallRadius, 0.45f, 0.4f, 0.72f, 0.25f},
+           &material("TennisBall", Color::rgb(222, 255, 60)));
+  ballObj.getComponent<MeshRenderer>()->castShadow = true;
   ballObj.addComponent<AudioSource>();
   auto* ball = ballObj.addComponent<Ball>();
   ball->_gM = gm;
