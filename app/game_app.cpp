@@ -11,6 +11,8 @@
 #include "app/match_summary.h"
 #include "app/replay_io.h"
 #include "content/registry.h"
+#include "game/menus/focus_pause.h"
+#include "game/menus/settings.h"
 #include "pilot/pilot.h"
 #include "pilot/pilot_random.h"
 #include "game/match/level_catalogue.h"
@@ -156,15 +158,24 @@ int runGame(const RunOptions& given) {
   UiOverlay overlay(&ui);
   OfflineAds ads;
   Pilot pilot(scripted);
+  FocusPause focusPause;
 
+  // The player's settings (sound, window, frame cap) apply to windowed play; headless runs and
+  // replays keep the defaults so they run the same everywhere.
+  Settings::load(windowed ? configDir() : std::string());
   if (windowed) {
+    const GameSettings& settings = Settings::current();
     WindowOptions w;
     w.width = o.windowWidth;
     w.height = o.windowHeight;
+    w.fullscreen = settings.fullscreen;
+    w.vsync = settings.vsync;
     if (presenter.open(w)) {
       presenter.addOverlay(&overlay);
+      Settings::bindWindow(&presenter);
       live = std::make_unique<SdlInput>();
       rt.addModule(live.get());
+      rt.addModule(&focusPause);
     } else {
       std::fprintf(stderr, "zandrivo: no window could be opened; running headless\n");
       windowed = false;
@@ -199,6 +210,7 @@ int runGame(const RunOptions& given) {
   rt.addModule(&ads);
   if (windowed) rt.addModule(&presenter);
   Audio::init(!windowed);
+  Settings::applyAudio();
 
   rt.scenes().loadScene(first);
 
@@ -213,12 +225,13 @@ int runGame(const RunOptions& given) {
     if (!windowed && Time::unscaledTime > kHeadlessSafetySeconds) break;
     if (player && player->done()) break;
     float dt = player ? player->nextDt() : headlessDt;
+    auto frameStart = std::chrono::steady_clock::now();
     if (windowed) {
-      auto now = std::chrono::steady_clock::now();
-      dt = std::chrono::duration<float>(now - last).count();
-      last = now;
+      dt = std::chrono::duration<float>(frameStart - last).count();
+      last = frameStart;
     }
     rt.frame(dt);
+    if (windowed) Settings::capFrame(frameStart);
     ++frames;
     if (o.untilEnd) {
       outcome = matchOutcome(rt.scenes());
@@ -250,6 +263,7 @@ int runGame(const RunOptions& given) {
   store->flush();
   if (!o.dumpStore.empty() && !dumpStore(*store, o.dumpStore)) return 2;
   Audio::shutdown();
+  Settings::unbindWindow();
   presenter.close();
   return 0;
 }
