@@ -83,6 +83,10 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
   prevPairs.reserve(kPairsReserved);
   curPairs.reserve(kPairsReserved);
   events.reserve(2 * kPairsReserved);
+  // The tree walks' stacks start at this size in every walk (pair finding and rays).
+  for (btDbvt& tree : broadphase.m_sets) tree.m_stkStack.reserve(btDbvt::DOUBLE_STACKSIZE);
+  if (broadphase.m_rayTestStacks.size() > 0)
+    broadphase.m_rayTestStacks[0].reserve(btDbvt::DOUBLE_STACKSIZE);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {

@@ -88,14 +88,41 @@ class ZdDynamicsWorld : public btDiscreteDynamicsWorld {
   void createPredictiveContacts(btScalar) override {}
 };
 
+// Bullet grows its working arrays the first time a step needs more room, in the middle of play.
+// These make that room when the world is made.
+class ZdDispatcher : public btCollisionDispatcher {
+ public:
+  explicit ZdDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+    m_manifoldsPtr.reserve(kManifoldsReserved);
+  }
+  static constexpr int kManifoldsReserved = 256;
+};
+
+class ZdSolver : public btSequentialImpulseConstraintSolver {
+ public:
+  ZdSolver() {
+    m_tmpSolverBodyPool.reserve(kBodiesReserved);
+    m_tmpSolverContactConstraintPool.reserve(kContactsReserved);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * kContactsReserved);
+    m_tmpSolverContactRollingFrictionConstraintPool.reserve(kContactsReserved);
+    m_tmpSolverNonContactConstraintPool.reserve(kBodiesReserved);
+    m_orderTmpConstraintPool.reserve(kContactsReserved);
+    m_orderFrictionConstraintPool.reserve(2 * kContactsReserved);
+    m_orderNonContactConstraintPool.reserve(kBodiesReserved);
+    m_tmpConstraintSizesPool.reserve(kBodiesReserved);
+  }
+  static constexpr int kBodiesReserved = 128;
+  static constexpr int kContactsReserved = 512;
+};
+
 struct PhysicsWorldImpl {
   PhysicsWorldImpl();
   ~PhysicsWorldImpl();
 
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  ZdDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  ZdSolver solver;
   std::unique_ptr<btOverlapFilterCallback> filter;
   std::unique_ptr<ZdDynamicsWorld> world;
 
