@@ -387,7 +387,7 @@ struct GlRenderer::Impl {
     int key = tenths * 3 + lod;
     auto it = capsules.find(key);
     if (it == capsules.end()) {
-      static constexpr int kSlices[3] = {16, 10, 6}, kStacks[3] = {5, 3, 2};
+      static constexpr int kSlices[3] = {16, 10, 6}, kStacks[3] = {5, 3, 1};
       it = capsules.emplace(key, upload(makeCapsule(tenths / 10.0f, kSlices[lod], kStacks[lod]))).first;
     }
     return &it->second;
@@ -406,7 +406,8 @@ struct GlRenderer::Impl {
       // Round shapes are cut into slices around y: their width decides how many show.
       float size = std::max(column(d.model, 0).sqrLength(), column(d.model, 2).sqrLength());
       if (d.mesh == MeshKind::Sphere) size = std::max(size, column(d.model, 1).sqrLength());
-      // Under about 40 pixels across a coarser mesh looks the same; under 14, coarser still.
+      // Under about 40 pixels across a coarser mesh looks the same; under 14, coarser still
+      // (a CPU rasteriser pays for every triangle, and a crowd is hundreds of these).
       float pixels2 = size * pixelsPerUnit * pixelsPerUnit / std::max(it.depth, 1e-6f);
       if (pixels2 < 40.0f * 40.0f) lod = pixels2 < 14.0f * 14.0f ? 2 : 1;
     }
@@ -652,8 +653,8 @@ bool GlRenderer::init(std::string* error) {
     s.meshes[static_cast<int>(k)] = {upload(fine), upload(coarse), upload(coarsest)};
   };
   levels(MeshKind::Box, makeBox(), makeBox(), makeBox());
-  levels(MeshKind::Sphere, makeSphere(20, 12), makeSphere(10, 6), makeSphere(6, 4));
-  levels(MeshKind::Capsule, makeCapsule(2, 16, 5), makeCapsule(2, 10, 3), makeCapsule(2, 6, 2));
+  levels(MeshKind::Sphere, makeSphere(20, 12), makeSphere(10, 6), makeSphere(6, 3));
+  levels(MeshKind::Capsule, makeCapsule(2, 16, 5), makeCapsule(2, 10, 3), makeCapsule(2, 6, 1));
   levels(MeshKind::Cylinder, makeCylinder(20), makeCylinder(10), makeCylinder(6));
   levels(MeshKind::Plane, makePlane(), makePlane(), makePlane());
   levels(MeshKind::Quad, makeQuad(), makeQuad(), makeQuad());
