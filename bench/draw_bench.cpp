@@ -52,18 +52,22 @@ Material& colour(const std::string& name, Color c, Texture* tex = nullptr) {
 
 void buildPitch(Scene& s) {
   Texture& grassTex = Assets::texture("bench.grass");
-  if (!grassTex.width) procedural::grass(grassTex, Color::rgb(92, 170, 70), Color::rgb(70, 140, 52), 6);
+  if (!grassTex.width)
+    procedural::grass(grassTex, Color::rgb(92, 170, 70), Color::rgb(70, 140, 52), 6);
   Texture& netTex = Assets::texture("bench.net");
   if (!netTex.width) procedural::net(netTex, Color::rgb(245, 245, 245), 16, 0.1f);
   Texture& ballTex = Assets::texture("bench.ball");
   if (!ballTex.width) procedural::checker(ballTex, Color::white(), Color::rgb(30, 30, 30), 6, 128);
   Texture& boardTex = Assets::texture("bench.board");
-  if (!boardTex.width) procedural::stripes(boardTex, Color::rgb(250, 200, 0), Color::rgb(20, 60, 160), 6);
+  if (!boardTex.width)
+    procedural::stripes(boardTex, Color::rgb(250, 200, 0), Color::rgb(20, 60, 160), 6);
   Texture& shirtTex = Assets::texture("bench.shirt");
   if (!shirtTex.width)
-    procedural::numberedShirt(shirtTex, Color::rgb(200, 30, 40), Color::white(), Color::white(), 10);
+    procedural::numberedShirt(shirtTex, Color::rgb(200, 30, 40), Color::white(), Color::white(),
+                              10);
   Texture& skyTex = Assets::texture("bench.sky");
-  if (!skyTex.width) procedural::skyGradient(skyTex, Color::rgb(70, 130, 210), Color::rgb(200, 225, 245));
+  if (!skyTex.width)
+    procedural::skyGradient(skyTex, Color::rgb(70, 130, 210), Color::rgb(200, 225, 245));
 
   Object& camObj = s.createObject("Main Camera");
   camObj.setPosition({0, 1.7f, -6});
@@ -110,13 +114,15 @@ void buildPitch(Scene& s) {
   Material& board = colour("bench.boardmat", Color::white(), &boardTex);
   for (int i = -5; i <= 5; ++i)
     prim(s, "board", MeshKind::Box, {i * 4.2f, 0.5f, 19}, {4, 1, 0.2f}, &board)->uvScale = {2, 1};
-  const Color crowd[] = {Color::rgb(200, 40, 40),  Color::rgb(40, 80, 200),  Color::rgb(240, 200, 40),
-                         Color::rgb(240, 240, 240), Color::rgb(40, 160, 80), Color::rgb(120, 60, 160)};
+  const Color crowd[] = {Color::rgb(200, 40, 40),  Color::rgb(40, 80, 200),
+                         Color::rgb(240, 200, 40), Color::rgb(240, 240, 240),
+                         Color::rgb(40, 160, 80),  Color::rgb(120, 60, 160)};
   Material* crowdMat[6];
   for (int i = 0; i < 6; ++i) crowdMat[i] = &colour("bench.crowd" + std::to_string(i), crowd[i]);
   Material& stand = colour("bench.stand", Color::rgb(120, 124, 135));
   for (int row = 0; row < 5; ++row) {
-    prim(s, "stand", MeshKind::Box, {0, 1.2f + row * 0.8f, 22 + row * 1.2f}, {46, 0.8f, 1.2f}, &stand);
+    prim(s, "stand", MeshKind::Box, {0, 1.2f + row * 0.8f, 22 + row * 1.2f}, {46, 0.8f, 1.2f},
+         &stand);
     for (int i = 0; i < 56; ++i) {
       float x = -22 + i * 0.8f + (row % 2) * 0.4f;
       Vec3 base{x, 1.6f + row * 0.8f, 22 + row * 1.2f};
@@ -217,7 +223,8 @@ void buildUi(Scene& s) {
 double processCpu() {
   rusage r{};
   getrusage(RUSAGE_SELF, &r);
-  return r.ru_utime.tv_sec + r.ru_utime.tv_usec * 1e-6 + r.ru_stime.tv_sec + r.ru_stime.tv_usec * 1e-6;
+  return r.ru_utime.tv_sec + r.ru_utime.tv_usec * 1e-6 + r.ru_stime.tv_sec +
+         r.ru_stime.tv_usec * 1e-6;
 }
 
 double percentile(std::vector<double> v, double q) {

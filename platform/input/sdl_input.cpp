@@ -15,40 +15,69 @@ constexpr int kKeys = static_cast<int>(Key::Count);
 
 Key keyFor(SDL_Scancode sc) {
   switch (sc) {
-    case SDL_SCANCODE_ESCAPE: return Key::Escape;
-    case SDL_SCANCODE_AC_BACK: return Key::Escape;  // the back key of touch devices
-    case SDL_SCANCODE_RETURN: return Key::Enter;
-    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
-    case SDL_SCANCODE_SPACE: return Key::Space;
-    case SDL_SCANCODE_LEFT: return Key::Left;
-    case SDL_SCANCODE_RIGHT: return Key::Right;
-    case SDL_SCANCODE_UP: return Key::Up;
-    case SDL_SCANCODE_DOWN: return Key::Down;
-    case SDL_SCANCODE_A: return Key::A;
-    case SDL_SCANCODE_D: return Key::D;
-    case SDL_SCANCODE_E: return Key::E;
-    case SDL_SCANCODE_F: return Key::F;
-    case SDL_SCANCODE_S: return Key::S;
-    case SDL_SCANCODE_W: return Key::W;
-    case SDL_SCANCODE_P: return Key::P;
-    case SDL_SCANCODE_R: return Key::R;
-    case SDL_SCANCODE_M: return Key::M;
-    case SDL_SCANCODE_TAB: return Key::Tab;
-    case SDL_SCANCODE_F11: return Key::F11;
-    default: return Key::None;
+    case SDL_SCANCODE_ESCAPE:
+      return Key::Escape;
+    case SDL_SCANCODE_AC_BACK:
+      return Key::Escape;  // the back key of touch devices
+    case SDL_SCANCODE_RETURN:
+      return Key::Enter;
+    case SDL_SCANCODE_KP_ENTER:
+      return Key::Enter;
+    case SDL_SCANCODE_SPACE:
+      return Key::Space;
+    case SDL_SCANCODE_LEFT:
+      return Key::Left;
+    case SDL_SCANCODE_RIGHT:
+      return Key::Right;
+    case SDL_SCANCODE_UP:
+      return Key::Up;
+    case SDL_SCANCODE_DOWN:
+      return Key::Down;
+    case SDL_SCANCODE_A:
+      return Key::A;
+    case SDL_SCANCODE_D:
+      return Key::D;
+    case SDL_SCANCODE_E:
+      return Key::E;
+    case SDL_SCANCODE_F:
+      return Key::F;
+    case SDL_SCANCODE_S:
+      return Key::S;
+    case SDL_SCANCODE_W:
+      return Key::W;
+    case SDL_SCANCODE_P:
+      return Key::P;
+    case SDL_SCANCODE_R:
+      return Key::R;
+    case SDL_SCANCODE_M:
+      return Key::M;
+    case SDL_SCANCODE_TAB:
+      return Key::Tab;
+    case SDL_SCANCODE_F11:
+      return Key::F11;
+    default:
+      return Key::None;
   }
 }
 
 Key keyForButton(Uint8 button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return Key::Enter;
-    case SDL_CONTROLLER_BUTTON_B: return Key::Escape;
-    case SDL_CONTROLLER_BUTTON_START: return Key::P;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
-    default: return Key::None;
+    case SDL_CONTROLLER_BUTTON_A:
+      return Key::Enter;
+    case SDL_CONTROLLER_BUTTON_B:
+      return Key::Escape;
+    case SDL_CONTROLLER_BUTTON_START:
+      return Key::P;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return Key::Right;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return Key::Down;
+    default:
+      return Key::None;
   }
 }
 

@@ -69,7 +69,8 @@ Joints track(std::initializer_list<Key> keys, float u) {
   const Key* prev = keys.begin();
   if (u <= prev->at) return prev->j;
   for (const Key* k = prev + 1; k != keys.end(); prev = k, ++k)
-    if (u <= k->at) return CharacterModel::blend(prev->j, k->j, smooth((u - prev->at) / (k->at - prev->at)));
+    if (u <= k->at)
+      return CharacterModel::blend(prev->j, k->j, smooth((u - prev->at) / (k->at - prev->at)));
   return prev->j;
 }
 
@@ -292,17 +293,28 @@ Joints CharacterModel::blend(const Joints& a, const Joints& b, float k) {
 Joints CharacterModel::posed(Pose pose, float time, float length) {
   float u = length > 1e-4f ? time / length : 1.0f;
   switch (pose) {
-    case Pose::Idle: return idle(time);
-    case Pose::Run: return run(time);
-    case Pose::Kick: return kick(u);
-    case Pose::Forehand: return forehand(u);
-    case Pose::Backhand: return mirror(forehand(u));
-    case Pose::Dive: return dive(u);
-    case Pose::DiveLeft: return diveLeft(u);
-    case Pose::DiveRight: return mirror(diveLeft(u));
-    case Pose::Celebrate: return celebrate(time);
-    case Pose::Sad: return sad(time);
-    case Pose::Select: return select(time);
+    case Pose::Idle:
+      return idle(time);
+    case Pose::Run:
+      return run(time);
+    case Pose::Kick:
+      return kick(u);
+    case Pose::Forehand:
+      return forehand(u);
+    case Pose::Backhand:
+      return mirror(forehand(u));
+    case Pose::Dive:
+      return dive(u);
+    case Pose::DiveLeft:
+      return diveLeft(u);
+    case Pose::DiveRight:
+      return mirror(diveLeft(u));
+    case Pose::Celebrate:
+      return celebrate(time);
+    case Pose::Sad:
+      return sad(time);
+    case Pose::Select:
+      return select(time);
   }
   return rest();
 }

@@ -14,17 +14,17 @@ namespace zd {
 
 class CharacterModel : public MeshSource {
  public:
-  Material* skin = nullptr;   // the shirt: the character's skin material (shop skins)
+  Material* skin = nullptr;  // the shirt: the character's skin material (shop skins)
   Material* shorts = nullptr;
-  Material* body = nullptr;   // face, arms and legs
+  Material* body = nullptr;  // face, arms and legs
   Material* hair = nullptr;
   Material* shoes = nullptr;
   Material* socks = nullptr;
-  Material* gloves = nullptr;  // keepers; bare hands when null
-  int number = 0;              // on the back, 1 to 999; 0 for none
-  float height = 1.8f;         // metres before the object's scale
+  Material* gloves = nullptr;    // keepers; bare hands when null
+  int number = 0;                // on the back, 1 to 999; 0 for none
+  float height = 1.8f;           // metres before the object's scale
   Animator* animator = nullptr;  // found on the object when left null
-  float blendTime = 0.18f;     // seconds to ease from one pose into the next
+  float blendTime = 0.18f;       // seconds to ease from one pose into the next
   bool runWhenMoving = true;
 
   // Degrees. Swing is forward, raise is away from the body, twist about the limb.
@@ -55,10 +55,10 @@ class CharacterModel : public MeshSource {
   void refresh();  // current_ from the animator, the clock and the blend
 
   Pose pose_ = Pose::Idle;
-  float poseClock_ = 0;     // seconds in the shown pose
+  float poseClock_ = 0;  // seconds in the shown pose
   float lastStateTime_ = 0;
-  float runPhase_ = 0;      // strides, so the legs do not jump when the speed changes
-  float speed_ = 0;         // along the ground, smoothed
+  float runPhase_ = 0;  // strides, so the legs do not jump when the speed changes
+  float speed_ = 0;     // along the ground, smoothed
   Vec3 lastPos_;
   bool havePos_ = false;
   Joints from_, current_;

@@ -277,7 +277,7 @@ struct GlRenderer::Impl {
   GLuint ribbon = 0;
   GLint ribbonViewProj = -1;
   std::array<std::array<GpuMesh, 3>, 6> meshes{};  // by kind, then detail (0 finest)
-  std::unordered_map<int, GpuMesh> capsules;        // by height/diameter in tenths and detail
+  std::unordered_map<int, GpuMesh> capsules;       // by height/diameter in tenths and detail
   GLuint white = 0, blob = 0;
   GLuint ribbonVao = 0, ribbonVbo = 0;
   std::size_t ribbonCapacity = 0;
@@ -388,7 +388,8 @@ struct GlRenderer::Impl {
     auto it = capsules.find(key);
     if (it == capsules.end()) {
       static constexpr int kSlices[3] = {16, 10, 6}, kStacks[3] = {5, 3, 1};
-      it = capsules.emplace(key, upload(makeCapsule(tenths / 10.0f, kSlices[lod], kStacks[lod]))).first;
+      it = capsules.emplace(key, upload(makeCapsule(tenths / 10.0f, kSlices[lod], kStacks[lod])))
+               .first;
     }
     return &it->second;
   }
@@ -425,8 +426,7 @@ struct GlRenderer::Impl {
   void collect(const SceneManager& scenes);
   void batchSolids();
   void writeInstance(const Item& it);
-  void drawBatch(const Item& first, std::size_t instanceIndex, std::size_t count,
-                 bool blendedPass);
+  void drawBatch(const Item& first, std::size_t instanceIndex, std::size_t count, bool blendedPass);
   void buildRibbons();
 };
 
@@ -624,8 +624,8 @@ bool GlRenderer::init(std::string* error) {
   Impl& s = *impl_;
   for (int cut = 0; cut < 2; ++cut) {
     Impl::Program& p = cut ? s.cutoutProg : s.solidProg;
-    std::string fs = std::string("#version 330 core\n#define CUTOUT ") + (cut ? "1" : "0") +
-                     kLitFragment;
+    std::string fs =
+        std::string("#version 330 core\n#define CUTOUT ") + (cut ? "1" : "0") + kLitFragment;
     p.id = linkProgram(kLitVertex, fs.c_str(), error);
     if (!p.id) return false;
     auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
@@ -738,7 +738,8 @@ void GlRenderer::drawScenes(const SceneManager& scenes, int width, int height) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instanceCapacity), nullptr,
                  GL_STREAM_DRAW);
   }
-  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), s.instances.data());
+  if (bytes)
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), s.instances.data());
 
   // The first light found lights the scene; without one, a soft light from above.
   Vec3 lightDir = Vec3{0.3f, -1, 0.45f}.normalized();

@@ -38,9 +38,9 @@ void addFace(MeshData& m, Vec3 centre, Vec3 u, Vec3 v, Vec3 normal, Vec2 uvScale
 struct ProfilePoint {
   float radius;
   float y;
-  float ny;       // normal's y before normalising (radial part is `nr`)
+  float ny;  // normal's y before normalising (radial part is `nr`)
   float nr;
-  float v;        // texture v
+  float v;  // texture v
 };
 
 void addRevolution(MeshData& m, const std::vector<ProfilePoint>& profile, int slices) {
@@ -49,7 +49,8 @@ void addRevolution(MeshData& m, const std::vector<ProfilePoint>& profile, int sl
     for (int s = 0; s <= slices; ++s) {
       float u = static_cast<float>(s) / slices;
       float a = u * 2 * kPi;
-      float cx = std::sin(a), cz = -std::cos(a);  // u = 0 at -z, growing to the right seen from there
+      float cx = std::sin(a),
+            cz = -std::cos(a);  // u = 0 at -z, growing to the right seen from there
       addVertex(m, {p.radius * cx, p.y, p.radius * cz}, {p.nr * cx, p.ny, p.nr * cz}, {u, p.v});
     }
   }

@@ -13,7 +13,7 @@ struct MeshDraw {
   const Material* material = nullptr;
   Mat4 model;  // unit mesh to world
   Vec2 uvScale{1, 1};
-  Vec2 uvOffset;  // added after the scale
+  Vec2 uvOffset;                // added after the scale
   Color tint = Color::white();  // times the material's colour, for this draw only
 };
 

@@ -10,7 +10,9 @@ namespace zd::procedural {
 
 namespace {
 
-std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); }
+std::uint8_t byte(float v) {
+  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f);
+}
 
 void resize(Texture& t, int w, int h) {
   t.width = std::max(w, 1);
@@ -96,7 +98,8 @@ void checker(Texture& t, Color a, Color b, int cells, int size) {
   resize(t, size, size);
   cells = std::max(cells, 1);
   for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) put(t, x, y, ((x * cells / size + y * cells / size) % 2) ? b : a);
+    for (int x = 0; x < size; ++x)
+      put(t, x, y, ((x * cells / size + y * cells / size) % 2) ? b : a);
 }
 
 void grass(Texture& t, Color light, Color dark, int bands, int size, std::uint32_t seed) {
@@ -108,7 +111,8 @@ void grass(Texture& t, Color light, Color dark, int bands, int size, std::uint32
     float inBand = band - std::floor(band);
     float edge = std::clamp(std::min(inBand, 1 - inBand) * 12, 0.0f, 1.0f);
     bool isDark = static_cast<int>(band) % 2;
-    Color base = isDark ? mix(light, dark, 0.5f + 0.5f * edge) : mix(dark, light, 0.5f + 0.5f * edge);
+    Color base =
+        isDark ? mix(light, dark, 0.5f + 0.5f * edge) : mix(dark, light, 0.5f + 0.5f * edge);
     for (int x = 0; x < size; ++x) {
       // Blades: streaks along v plus grain.
       float streak = hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y / 6), seed);
@@ -159,8 +163,8 @@ void numberedShirt(Texture& t, Color shirt, Color trim, Color numberColor, int n
 
 void numberDecal(Texture& t, Color numberColor, int number, int size) {
   resize(t, size, size);
-  int scale = std::max(1, std::min(size * 8 / 10 / std::max(numberWidth(number, 1), 1),
-                                   size * 8 / 10 / 5));
+  int scale =
+      std::max(1, std::min(size * 8 / 10 / std::max(numberWidth(number, 1), 1), size * 8 / 10 / 5));
   int w = numberWidth(number, scale);
   drawNumber(t, number, (size - w) / 2, (size - 5 * scale) / 2, scale, numberColor);
 }

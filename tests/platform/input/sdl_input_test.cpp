@@ -1,4 +1,6 @@
 // Live input: SDL events in, Input::state out. Events go through SDL's own queue, as in play.
+#include "platform/input/sdl_input.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "platform/core/screen.h"
-#include "platform/input/sdl_input.h"
 #include "platform/scene/runtime.h"
 
 namespace zd {
@@ -154,14 +155,14 @@ TEST_F(SdlInputTest, KeysGiveEdgesOnceAndRepeatsAreNotPresses) {
 
 TEST_F(SdlInputTest, EveryMappedKeyArrives) {
   const std::pair<SDL_Scancode, Key> keys[] = {
-      {SDL_SCANCODE_RETURN, Key::Enter}, {SDL_SCANCODE_SPACE, Key::Space},
-      {SDL_SCANCODE_LEFT, Key::Left},    {SDL_SCANCODE_RIGHT, Key::Right},
-      {SDL_SCANCODE_UP, Key::Up},        {SDL_SCANCODE_DOWN, Key::Down},
-      {SDL_SCANCODE_A, Key::A},          {SDL_SCANCODE_D, Key::D},
-      {SDL_SCANCODE_E, Key::E},          {SDL_SCANCODE_F, Key::F},
-      {SDL_SCANCODE_S, Key::S},          {SDL_SCANCODE_W, Key::W},
-      {SDL_SCANCODE_P, Key::P},          {SDL_SCANCODE_R, Key::R},
-      {SDL_SCANCODE_M, Key::M},          {SDL_SCANCODE_TAB, Key::Tab},
+      {SDL_SCANCODE_RETURN, Key::Enter},  {SDL_SCANCODE_SPACE, Key::Space},
+      {SDL_SCANCODE_LEFT, Key::Left},     {SDL_SCANCODE_RIGHT, Key::Right},
+      {SDL_SCANCODE_UP, Key::Up},         {SDL_SCANCODE_DOWN, Key::Down},
+      {SDL_SCANCODE_A, Key::A},           {SDL_SCANCODE_D, Key::D},
+      {SDL_SCANCODE_E, Key::E},           {SDL_SCANCODE_F, Key::F},
+      {SDL_SCANCODE_S, Key::S},           {SDL_SCANCODE_W, Key::W},
+      {SDL_SCANCODE_P, Key::P},           {SDL_SCANCODE_R, Key::R},
+      {SDL_SCANCODE_M, Key::M},           {SDL_SCANCODE_TAB, Key::Tab},
       {SDL_SCANCODE_AC_BACK, Key::Escape}};
   for (auto [sc, k] : keys) {
     key(sc, true);
@@ -199,11 +200,12 @@ INSTANTIATE_TEST_SUITE_P(
         AxisCase{"arrows", {SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP}, 0, 0, 1, 1},
         AxisCase{"wasd", {SDL_SCANCODE_A, SDL_SCANCODE_S}, 0, 0, -1, -1},
         AxisCase{"opposite keys cancel", {SDL_SCANCODE_A, SDL_SCANCODE_RIGHT}, 0, 0, 0, 0},
-        AxisCase{"arrow and letter do not add up", {SDL_SCANCODE_D, SDL_SCANCODE_RIGHT}, 0, 0, 1, 0},
+        AxisCase{
+            "arrow and letter do not add up", {SDL_SCANCODE_D, SDL_SCANCODE_RIGHT}, 0, 0, 1, 0},
         AxisCase{"stick in the deadzone", {}, 6000, -6000, 0, 0},
         AxisCase{"stick full right and up", {}, 32767, -32768, 1, 1},
-        AxisCase{"stick halfway past the deadzone", {}, static_cast<Sint16>(32767 * 0.625f), 0,
-                 0.5f, 0},
+        AxisCase{
+            "stick halfway past the deadzone", {}, static_cast<Sint16>(32767 * 0.625f), 0, 0.5f, 0},
         AxisCase{"keys win over the stick", {SDL_SCANCODE_LEFT}, 32767, 0, -1, 0}),
     [](const auto& info) {
       std::string n = info.param.name;
@@ -213,13 +215,11 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(SdlInputTest, PadButtonsWorkMenus) {
-  const std::pair<Uint8, Key> buttons[] = {{SDL_CONTROLLER_BUTTON_A, Key::Enter},
-                                           {SDL_CONTROLLER_BUTTON_B, Key::Escape},
-                                           {SDL_CONTROLLER_BUTTON_START, Key::P},
-                                           {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},
-                                           {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right},
-                                           {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},
-                                           {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down}};
+  const std::pair<Uint8, Key> buttons[] = {
+      {SDL_CONTROLLER_BUTTON_A, Key::Enter},          {SDL_CONTROLLER_BUTTON_B, Key::Escape},
+      {SDL_CONTROLLER_BUTTON_START, Key::P},          {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right}, {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down}};
   for (auto [b, k] : buttons) {
     padButton(b, true);
     frame();

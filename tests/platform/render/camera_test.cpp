@@ -16,8 +16,8 @@ struct Pose {
 
 // Straight, turned, tilted, rolled; landscape and portrait screens.
 const Pose kPoses[] = {
-    {{0, 0, 0}, {0, 0, 0}, 1280, 720},     {{3, 1.5f, -10}, {0, 90, 0}, 1280, 720},
-    {{0, 6, -8}, {30, 0, 0}, 1280, 720},   {{-2, 2, 4}, {15, -140, 10}, 720, 1280},
+    {{0, 0, 0}, {0, 0, 0}, 1280, 720},    {{3, 1.5f, -10}, {0, 90, 0}, 1280, 720},
+    {{0, 6, -8}, {30, 0, 0}, 1280, 720},  {{-2, 2, 4}, {15, -140, 10}, 720, 1280},
     {{1, 1, 1}, {-20, 45, 30}, 320, 240},
 };
 
@@ -111,7 +111,8 @@ TEST_P(CameraMath, MatricesProjectLikeWorldToScreen) {
     EXPECT_LT(ndc.z, 1);
   }
   // Nearer points get smaller depth values, so the depth test keeps the near one.
-  EXPECT_LT(vp.project(o.position() + o.forward() * 2).z, vp.project(o.position() + o.forward() * 9).z);
+  EXPECT_LT(vp.project(o.position() + o.forward() * 2).z,
+            vp.project(o.position() + o.forward() * 9).z);
 }
 
 INSTANTIATE_TEST_SUITE_P(Poses, CameraMath, ::testing::ValuesIn(kPoses));

@@ -1,9 +1,10 @@
 // The figure of a person: stands on the ground, faces +z, and moves its limbs as the
 // animator's state says (or runs when its object moves).
+#include "platform/render/character_model.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/anim/animator.h"
-#include "platform/render/character_model.h"
 #include "support/runtime_fixture.h"
 
 namespace zd {
@@ -16,8 +17,11 @@ class CharacterTest : public test::RuntimeFixture {
     openScene("People", [this](Scene& s) {
       person = &s.createObject("kicker");
       anim = person->addComponent<Animator>();
-      anim->states = {{"idle", Pose::Idle}, {"kick", Pose::Kick}, {"cheer", Pose::Celebrate},
-                      {"dive", Pose::DiveLeft}, {"diveR", Pose::DiveRight}};
+      anim->states = {{"idle", Pose::Idle},
+                      {"kick", Pose::Kick},
+                      {"cheer", Pose::Celebrate},
+                      {"dive", Pose::DiveLeft},
+                      {"diveR", Pose::DiveRight}};
       anim->stateLength = 0.6f;
       anim->loopStates = {"cheer"};
       model = person->addComponent<CharacterModel>();
@@ -32,7 +36,8 @@ class CharacterTest : public test::RuntimeFixture {
     hi = -lo;
     for (const MeshDraw& d : parts)
       for (int c = 0; c < 8; ++c) {
-        Vec3 p = d.model.transformPoint({c & 1 ? 0.5f : -0.5f, c & 2 ? 0.5f : -0.5f, c & 4 ? 0.5f : -0.5f});
+        Vec3 p = d.model.transformPoint(
+            {c & 1 ? 0.5f : -0.5f, c & 2 ? 0.5f : -0.5f, c & 4 ? 0.5f : -0.5f});
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
       }

@@ -1,11 +1,11 @@
 // The unit meshes: closed shapes face outwards (or back-face culling eats them), fit the
 // unit cube, and capsules keep round ends when stretched.
+#include "platform/render/mesh_data.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
-
-#include "platform/render/mesh_data.h"
 
 namespace zd {
 namespace {

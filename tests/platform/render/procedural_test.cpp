@@ -1,10 +1,10 @@
 // Procedural textures: what a scene relies on when it paints a pitch, a net or a shirt.
+#include "platform/render/procedural.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
-
-#include "platform/render/procedural.h"
 
 namespace zd {
 namespace {
@@ -42,13 +42,26 @@ INSTANTIATE_TEST_SUITE_P(
     All, Generators,
     ::testing::Values(
         Generator{"plain", [](Texture& t) { procedural::plain(t, Color::red()); }, 4, 4},
-        Generator{"stripes", [](Texture& t) { procedural::stripes(t, Color::red(), Color::blue(), 3); }, 256, 256},
-        Generator{"checker", [](Texture& t) { procedural::checker(t, Color::red(), Color::blue(), 4, 64); }, 64, 64},
-        Generator{"grass", [](Texture& t) { procedural::grass(t, Color::green(), Color::black(), 4, 128); }, 128, 128},
+        Generator{"stripes",
+                  [](Texture& t) { procedural::stripes(t, Color::red(), Color::blue(), 3); }, 256,
+                  256},
+        Generator{"checker",
+                  [](Texture& t) { procedural::checker(t, Color::red(), Color::blue(), 4, 64); },
+                  64, 64},
+        Generator{"grass",
+                  [](Texture& t) { procedural::grass(t, Color::green(), Color::black(), 4, 128); },
+                  128, 128},
         Generator{"net", [](Texture& t) { procedural::net(t, Color::white()); }, 256, 256},
-        Generator{"shirt", [](Texture& t) { procedural::numberedShirt(t, Color::red(), Color::white(), Color::white(), 7); }, 256, 256},
-        Generator{"decal", [](Texture& t) { procedural::numberDecal(t, Color::white(), 23); }, 128, 128},
-        Generator{"sky", [](Texture& t) { procedural::skyGradient(t, Color::blue(), Color::white(), 64); }, 4, 64}),
+        Generator{"shirt",
+                  [](Texture& t) {
+                    procedural::numberedShirt(t, Color::red(), Color::white(), Color::white(), 7);
+                  },
+                  256, 256},
+        Generator{"decal", [](Texture& t) { procedural::numberDecal(t, Color::white(), 23); }, 128,
+                  128},
+        Generator{"sky",
+                  [](Texture& t) { procedural::skyGradient(t, Color::blue(), Color::white(), 64); },
+                  4, 64}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Procedural, StripesAlternateTheGivenCount) {
