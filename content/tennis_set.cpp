@@ -240,9 +240,14 @@ void characterLook(Object& o, PlayerData& record, const std::string& kind) {
   model->number = 0;  // the shirt texture carries the number
 }
 
-// The hit zone: a box in front of the feet, from the ground to above the head.
+// The hit zone: a box in front of the feet, from just above the ground to above the head. It
+// starts clear of the floor so the physics world does not test the zone against the floor every
+// step; the ball's centre never comes that low, so the ball meets the zone as before.
+constexpr float kZoneFloorGap = 0.12f;  // beyond the broadphase's padding of both boxes
+static_assert(kZoneFloorGap < kBallRadius);
 Collider& hitZone(Object& o, float width, float depth, float height, float forward) {
-  Collider& c = boxCollider(o, {width, height, depth}, 0, 0.6f, {0, height * 0.5f, forward});
+  Collider& c = boxCollider(o, {width, height - kZoneFloorGap, depth}, 0, 0.6f,
+                            {0, (height + kZoneFloorGap) * 0.5f, forward});
   c.isTrigger = true;
   return c;
 }
