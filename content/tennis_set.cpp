@@ -262,18 +262,28 @@ struct TennisTuning {
   float botZoneWidth = 1.5f, botZoneDepth = 1.6f, botZoneHeight = 3.2f, botZoneForward = 0.3f;
 };
 
+// The parts both characters share, in the order they were always added: poses, look, sound.
+Animator& characterParts(Object& o, PlayerData& record, const std::string& look) {
+  Animator& anim = characterAnimator(o);
+  characterLook(o, record, look);
+  o.addComponent<AudioSource>();
+  return anim;
+}
+
+void shotsFor(Object& o, const TennisTuning& tune) {
+  auto* shots = o.addComponent<ShotManager>();
+  shots->topSpin = tune.topSpin;
+  shots->flat = tune.flat;
+}
+
 Object& buildUser(Scene& s, Object* root, int type, GameManager* gm, Joystick* stick, Object* aim,
                   const std::vector<Object*>& targets, Object* ball, const TennisTuning& tune) {
   PlayerData& record = records().data[0][type];
   Object& o = s.createObject("TennisPlayer" + std::to_string(type), root);
   o.setPosition(kUserStart);
-  Animator& anim = characterAnimator(o);
-  characterLook(o, record, "User" + std::to_string(type));
-  o.addComponent<AudioSource>();
+  Animator& anim = characterParts(o, record, "User" + std::to_string(type));
   hitZone(o, tune.userZoneWidth, tune.userZoneDepth, tune.userZoneHeight, tune.userZoneForward);
-  auto* shots = o.addComponent<ShotManager>();
-  shots->topSpin = tune.topSpin;
-  shots->flat = tune.flat;
+  shotsFor(o, tune);
   auto* p = o.addComponent<Player>();
   p->animatorPlayer = &anim;
   p->_gM = gm;
@@ -291,13 +301,9 @@ Object& buildBot(Scene& s, Object* root, int type, GameManager* gm,
   Object& o = s.createObject("TennisBot" + std::to_string(type), root);
   o.setPosition(kBotStart);
   o.setRotation(Quat::euler(0, 180, 0));  // faces the user
-  Animator& anim = characterAnimator(o);
-  characterLook(o, record, "Bot" + std::to_string(type));
-  o.addComponent<AudioSource>();
+  Animator& anim = characterParts(o, record, "Bot" + std::to_string(type));
   hitZone(o, tune.botZoneWidth, tune.botZoneDepth, tune.botZoneHeight, tune.botZoneForward);
-  auto* shots = o.addComponent<ShotManager>();
-  shots->topSpin = tune.topSpin;
-  shots->flat = tune.flat;
+  shotsFor(o, tune);
   auto* b = o.addComponent<Bot>();
   b->_gM = gm;
   b->animator = &anim;
