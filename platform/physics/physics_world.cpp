@@ -404,9 +404,11 @@ void PhysicsWorldImpl::pullTransforms() {
     if (st != e.stamp) {
       pullEntry(e, st);
       e.quietSteps = 0;
-    } else if (e.kind == BodyKind::Kinematic && !e.rb && ++e.quietSteps > kSettleSteps &&
-               !inTriggerPair(e.serial)) {
-      // Still inside a trigger, it stays kinematic: two static shapes never meet.
+    } else if (e.kind == BodyKind::Kinematic && !e.rb && !e.trigger &&
+               ++e.quietSteps > kSettleSteps && !inTriggerPair(e.serial)) {
+      // Still inside a trigger, it stays kinematic: two static shapes never meet. A trigger
+      // itself stays kinematic too: it never keeps a body awake, and settling would take it out
+      // of the world and put it back (fresh broadphase nodes) each time its owner stops.
       settle(e);
     }
   }
