@@ -363,7 +363,7 @@ Object& buildFootballSet(Scene& scene, GameManager* gm) {
   if (!shooterMat.mainTexture) shooterMat.mainTexture = shirts[1];
   auto* kickerLook = kicker.addComponent<CharacterModel>();
   dress(*kickerLook, &shooterMat, "Kicker", Color::rgb(226, 180, 140));
-  kickerLook->number = 9;
+  kickerLook->number = 0;  // the shirt texture carries the number
 
   // The keeper on its line, facing the kicker.
   Object& keeper = scene.createObject("Goalkeeper", &root);
@@ -380,7 +380,7 @@ Object& buildFootballSet(Scene& scene, GameManager* gm) {
   auto* keeperLook = keeper.addComponent<CharacterModel>();
   dress(*keeperLook, &keeperMat, "Keeper", Color::rgb(200, 150, 110));
   keeperLook->gloves = &material("FootballGloves", Color::rgb(60, 230, 90));
-  keeperLook->number = 1;
+  keeperLook->number = 0;  // the shirt texture carries the number
   keeperLook->height = 1.88f;
   auto* keeperCol = keeper.addComponent<Collider>();
   keeperCol->shape = ColliderShape::Capsule;
