@@ -22,7 +22,7 @@ namespace {
 constexpr int kLevels = progress::kLastReachableLevel + 1;
 
 std::string progressLine() {
-  const int open = progress::store().getInt(progress::kSavedQuest) + 1;
+  const int open = progress::savedQuest() + 1;
   return std::to_string(open) + " / " + std::to_string(kLevels);
 }
 

@@ -34,7 +34,7 @@ bool splashShown = false;
 constexpr int kLevels = progress::kLastReachableLevel + 1;
 
 std::string progressLine() {
-  const int open = progress::store().getInt(progress::kSavedQuest) + 1;
+  const int open = progress::savedQuest() + 1;
   return "LEVEL " + std::to_string(open) + " OF " + std::to_string(kLevels) + " UNLOCKED";
 }
 

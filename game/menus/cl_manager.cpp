@@ -17,7 +17,7 @@ namespace zd {
 
 namespace {
 
-int savedQuest() { return progress::store().getInt(progress::kSavedQuest); }
+int savedQuest() { return progress::savedQuest(); }
 
 }  // namespace
 

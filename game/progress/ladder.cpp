@@ -32,7 +32,7 @@ const LadderRow* applyMilestone(const PlayerData* user, const PlayerData* oppone
 
 bool advance() {
   Store& s = store();
-  const int savedQuest = s.getInt(kSavedQuest);
+  const int savedQuest = progress::savedQuest();
   if (savedQuest >= kLastReachableLevel) return false;
   if (savedQuest != s.getInt(kLevelKey)) return false;
   s.setInt(kSavedQuest, savedQuest + 1);

@@ -1,5 +1,7 @@
 #include "game/progress/progress.h"
 
+#include <algorithm>
+
 #include "game/progress/keys.h"
 #include "platform/core/log.h"
 #include "platform/scene/runtime.h"
@@ -27,6 +29,8 @@ void reset() {
   s.deleteKey(kFreeModeLock);
 }
 
+int savedQuest() { return std::clamp(store().getInt(kSavedQuest), 0, kLastReachableLevel); }
+
 bool isFootballLevel(int i) { return (i + 1) % 3 == 0; }
 
 int modeOfLevel(int i) { return isFootballLevel(i) ? kModeFootball : kModeTennis; }
@@ -35,7 +39,7 @@ bool chooseLevel(int i) {
   Store& s = store();
   s.setInt(kMode, modeOfLevel(i));
   // A negative index is no tile; the match could not set it up.
-  if (i < 0 || i > s.getInt(kSavedQuest)) return false;
+  if (i < 0 || i > savedQuest()) return false;
   s.setInt(kLevelKey, i);
   return true;
 }

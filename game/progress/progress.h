@@ -17,6 +17,10 @@ Store& store();
 // "car2" to 0 in that order, then "FreeModeLock" deleted. Everything else survives.
 void reset();
 
+// "SavedQuest" as the rules read it: a stored value outside 0 to 20 (only an edited store holds
+// one) counts as the nearer end, so level 0 always stays open and nothing above 20 ever opens.
+int savedQuest();
+
 // A level index i is a football level when (i + 1) % 3 == 0 (2, 5, 8, ...).
 bool isFootballLevel(int i);
 // kModeFootball or kModeTennis for the level.
