@@ -48,6 +48,22 @@ bool parseBool(std::string_view s, bool& out) {
   return false;
 }
 
+// Text from the file as it may appear in a warning: control characters (an escape sequence, a
+// carriage return) would act on the terminal, so they show as \xNN.
+std::string printable(std::string_view s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 bool windowFullscreen(Presenter* p) {
   return p && p->window() && (SDL_GetWindowFlags(p->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
@@ -95,7 +111,7 @@ SettingsRead Settings::parse(std::string_view text, const std::string& fileName)
     } else if (key == "pause_on_focus_loss") {
       ok = parseBool(value, s.pauseOnFocusLoss);
     } else {
-      warn("unknown setting '" + std::string(key.substr(0, 40)) + "'; skipped");
+      warn("unknown setting '" + printable(key.substr(0, 40)) + "'; skipped");
       continue;
     }
     if (!ok) warn("bad value for '" + std::string(key) + "'; the default stays");
