@@ -2,6 +2,7 @@
 // through the same checks as the fuzzers, in the normal build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ struct Target {
   const char* name;
   std::string (*check)(std::string_view);
 };
+
+void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
 
 const Target kTargets[] = {
     {"replay", fuzz::checkReplay},
