@@ -37,6 +37,8 @@ constexpr float kWallHeight = 9.0f;  // tall enough that no kick flies over it
 constexpr float kWallShown = 2.2f;   // the part of a wall drawn when it lights up
 constexpr float kLowWall = 3.6f;     // the back boundaries end here; above them the "Wall"s
 constexpr Vec3 kUserStart{0, 0, -19};
+// The tennis camera (below) sees the floor from about z = -20.2 on; keep the user in front.
+constexpr float kLowestSeenZ = -19.6f;
 constexpr Vec3 kBotStart{0, 0, 13};
 // The ball drops on the user's side for the user to walk into: the user serves every point.
 // It starts above the hit zones, so a ball put back over a character still drops into its zone.
@@ -338,7 +340,9 @@ Object& buildJoystick(Scene& s, Object* root) {
   // The stick keeps the character on the court.
   stick->horizontal.min = -kHalfWidth + 0.4f;
   stick->horizontal.max = kHalfWidth - 0.4f;
-  stick->vertical.min = kBackZ + 0.8f;
+  // Not further back than the camera's lower edge reaches on the floor: a character (or the
+  // ball it chases) past it would be off screen.
+  stick->vertical.min = kLowestSeenZ;
   return o;
 }
 

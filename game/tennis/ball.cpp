@@ -3,6 +3,7 @@
 #include "game/match/game_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/object.h"
@@ -20,6 +21,19 @@ void paint(Object& obj, Color c) {
 }  // namespace
 
 void Ball::start() { initialPos = object().position(); }
+
+void Ball::fixedUpdate() {
+  Rigidbody* rb = body();
+  if (!rb || rb->isKinematic || isGoingToReset || rb->velocity().length() > kDeadSpeed) {
+    stillFor_ = 0;
+    return;
+  }
+  stillFor_ += Time::deltaTime;
+  if (stillFor_ < kDeadSeconds) return;
+  stillFor_ = 0;
+  debugLog("Dead ball");
+  putBack();
+}
 
 void Ball::onContactBegan(const Contact& contact) {
   if (contact.other) contactRules(*contact.other);

@@ -19,7 +19,14 @@ class Ball : public Component {
   AudioClip* BallHitGround = nullptr;
 
   void start() override;
+  void fixedUpdate() override;
   void onContactBegan(const Contact& contact) override;
+
+  // A ball that lies dead on the court (no wall, no net, no kick) would leave the rally with no
+  // end, and it can come to rest behind the user's character, out of view: after this long
+  // still, it goes back to its start for a fresh serve. No point is booked.
+  static constexpr float kDeadSpeed = 0.05f;
+  static constexpr double kDeadSeconds = 4.0;
 
   // The reset task for a scoring contact with `obj`: show it for half a second, then put the
   // ball back a second after the contact.
@@ -33,6 +40,7 @@ class Ball : public Component {
   void putBack();
   Rigidbody* body() const;
   AudioSource* source() const;
+  double stillFor_ = 0;
 };
 
 }  // namespace zd

@@ -204,3 +204,40 @@ TEST_F(BallTest, StartPositionIsTakenWhenTheSceneStarts) {
 
 }  // namespace
 }  // namespace zd::test
+
+namespace zd::test {
+namespace {
+
+// A ball left lying on the court would end no rally: after a while it is served again.
+TEST_F(BallTest, DeadBallIsServedAgainWithoutAPoint) {
+  struct Case {
+    const char* name;
+    Vec3 velocity;
+    bool kinematic;
+    bool guard;
+    bool servedAgain;
+  } cases[] = {
+      {"lying still", {0, 0, 0}, false, false, true},
+      {"rolling on", {0, 0, 1.0f}, false, false, false},
+      {"held by the scene", {0, 0, 0}, true, false, false},
+      {"a reset already pending", {0, 0, 0}, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log::startCapture();
+    body->setKinematic(c.kinematic);
+    body->setUseGravity(false);
+    ballObj->setPosition({2, 0.3f, -21});
+    body->setVelocity(c.velocity);
+    ball->isGoingToReset = c.guard;
+    frames(static_cast<int>(Ball::kDeadSeconds * 60) + 30);
+    EXPECT_EQ(ballObj->position() == kBallStart, c.servedAgain);
+    EXPECT_EQ(Log::contains("Dead ball"), c.servedAgain);
+    EXPECT_EQ(gm->playerScore + gm->botScore, 0);
+    ball->isGoingToReset = false;
+    body->setKinematic(false);
+  }
+}
+
+}  // namespace
+}  // namespace zd::test
