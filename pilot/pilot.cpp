@@ -36,7 +36,9 @@ void Pilot::sampleInput() {
     return;
   }
   // Which sport is on screen decides who plays; the pilots themselves only look and touch.
-  GameManager* gm = rt->scenes().findComponent<GameManager>();
+  // Looked up once per scene: the match controller lives as long as its scene.
+  if (!gm_) gm_ = rt->scenes().findComponent<GameManager>();
+  GameManager* gm = gm_;
   if (!gm) return;
   if (gm->game == "football") {
     football_.act(input_);
@@ -46,6 +48,7 @@ void Pilot::sampleInput() {
 }
 
 void Pilot::sceneChanged() {
+  gm_ = nullptr;
   // A new scene: start each pilot afresh, with the finger lifted.
   football_ = FootballPilot{};
   tennis_ = TennisPilot{};

@@ -20,6 +20,7 @@ class Pilot : public FrameModule {
   static constexpr double kAdLookSeconds = 1.0;
   ScriptedInput& input_;
   double adSeenAt_ = -1;
+  class GameManager* gm_ = nullptr;
   FootballPilot football_;
   TennisPilot tennis_;
   MenuPilot menus_;
