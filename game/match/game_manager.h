@@ -11,7 +11,7 @@ namespace zd {
 
 class Object;
 class UiText;
-class Texture;
+struct Texture;
 struct Material;
 class AudioSource;
 struct AudioClip;
