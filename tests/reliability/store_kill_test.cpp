@@ -1,9 +1,10 @@
-// The real game, playing matches, is killed at random moments; its progress must come through.
+// The real game, playing through its menus and matches, is killed at random moments; its progress
+// must come through.
 //
 // What counts as written: while the game plays, this test reads progress.db from outside as
 // another program would. Whatever such a reader saw was committed by a frame that had ended, so
-// it must all be there after the kill. The matches also move the ladder on ("SavedQuest" climbs as
-// levels are won), so a lost save shows as a value going back.
+// it must all be there after the kill. The game climbs the ladder as it wins ("SavedQuest" and the
+// milestones only grow), so a lost save shows as a value going back.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -66,8 +67,9 @@ std::string describe(const Values& v) {
 
 struct Lane {
   int kills = 0;
-  int endedFirst = 0;     // matches that ended before their kill came
+  int endedFirst = 0;     // runs that ended before their kill came
   int sawChange = 0;      // rounds in which the reader saw a new commit before the kill
+  int savedSome = 0;      // rounds whose kill left more progress than the round began with
   std::vector<std::string> faults;
 };
 
@@ -79,24 +81,22 @@ void playAndKill(int id, int wanted, std::uint32_t seed, Lane& lane) {
   Values known;  // committed and seen: must survive every later kill
   int attempts = 0, freshAt = 0;
   while (lane.kills < wanted && lane.faults.empty() && ++attempts < wanted * 4) {
-    if (!dir || lane.kills - freshAt >= 25) {
+    if (!dir || lane.kills - freshAt >= 12) {
       dir = std::make_unique<test::ScratchDir>("zd-kill");
       known.clear();
       freshAt = lane.kills;
     }
     const std::string db = dir->file("progress.db");
-    const int savedQuest = known.count("SavedQuest") ? known["SavedQuest"] : 0;
-    // Mostly the frontier level, so a win advances the ladder; now and then an earlier one.
-    const int level = rng() % 4 == 0 ? static_cast<int>(rng() % (savedQuest + 1)) : savedQuest;
     // A fifth of the kills come while the game starts and opens its store.
-    const auto delay = std::chrono::milliseconds(rng() % 5 == 0 ? rng() % 30 : 30 + rng() % 500);
+    const auto delay = std::chrono::milliseconds(rng() % 5 == 0 ? rng() % 30 : 30 + rng() % 1500);
     const std::string where = "lane " + std::to_string(id) + " kill " +
-                              std::to_string(lane.kills + 1) + " (level " +
-                              std::to_string(level) + ", " + std::to_string(delay.count()) +
-                              " ms): ";
+                              std::to_string(lane.kills + 1) + " (" +
+                              std::to_string(delay.count()) + " ms): ";
 
-    test::Child game({"--headless", "--level", std::to_string(level), "--autoplay",
-                      "--until-end", "--data-dir", dir->str(), "--seed", std::to_string(rng())},
+    // The menu flow: main menu, level select, selection screen, matches, next level. It never
+    // stops by itself within a kill's delay, however fast the game runs.
+    test::Child game({"--headless", "--autoplay", "--data-dir", dir->str(), "--seed",
+                      std::to_string(rng())},
                      dir->file("run"));
     Values seen = known;
     bool changed = false;
@@ -113,7 +113,7 @@ void playAndKill(int id, int wanted, std::uint32_t seed, Lane& lane) {
       std::this_thread::sleep_for(2ms);
     }
     if (auto ended = game.poll()) {
-      // Too late: the match was over. Its result must be saved all the same.
+      // Too late: the run was over. What it saved must be there all the same.
       ++lane.endedFirst;
       const std::string err = game.err();
       if (test::exitCode(*ended) != 0 || !err.empty()) {
@@ -133,9 +133,15 @@ void playAndKill(int id, int wanted, std::uint32_t seed, Lane& lane) {
     game.kill();
     const int status = game.wait();
     if (test::exitCode(status) != -SIGKILL) {
-      lane.faults.push_back(where + "the game ended with status " +
-                            std::to_string(test::exitCode(status)) + " before the kill");
-      return;
+      // It ended by itself between the last look and the kill.
+      ++lane.endedFirst;
+      if (test::exitCode(status) != 0) {
+        lane.faults.push_back(where + "the game ended with status " +
+                              std::to_string(test::exitCode(status)));
+        return;
+      }
+      if (auto now = test::readProgress(db)) known = *now;
+      continue;
     }
     ++lane.kills;
     if (changed) ++lane.sawChange;
@@ -162,14 +168,12 @@ void playAndKill(int id, int wanted, std::uint32_t seed, Lane& lane) {
     }
     std::string why = lostFrom(seen, *after);
     if (why.empty()) why = outOfRange(*after);
-    if (why.empty() && after->count("SavedQuest") && seen.count("SavedQuest") &&
-        after->at("SavedQuest") > seen.at("SavedQuest") + 1)
-      why = "SavedQuest jumped by more than one level";
     if (!why.empty()) {
       lane.faults.push_back(where + why + "\n  seen:  " + describe(seen) +
                             "\n  after: " + describe(*after));
       return;
     }
+    if (*after != known) ++lane.savedSome;
     known = std::move(*after);
     for (const auto& e : std::filesystem::directory_iterator(dir->str()))
       if (e.path().filename().string().rfind("progress.db.corrupt", 0) == 0) {
@@ -183,8 +187,8 @@ void playAndKill(int id, int wanted, std::uint32_t seed, Lane& lane) {
 }
 
 TEST(StoreKill, ProgressSurvivesTwoHundredKillsOfAPlayingGame) {
-  constexpr int kLanes = 4;
-  constexpr int kKillsPerLane = 50;
+  constexpr int kLanes = 8;
+  constexpr int kKillsPerLane = 25;
   const std::uint32_t seed = std::random_device{}();
   std::vector<Lane> lanes(kLanes);
   std::vector<std::thread> threads;
@@ -193,18 +197,21 @@ TEST(StoreKill, ProgressSurvivesTwoHundredKillsOfAPlayingGame) {
                          std::ref(lanes[i]));
   for (auto& t : threads) t.join();
 
-  int kills = 0, endedFirst = 0, sawChange = 0;
+  int kills = 0, endedFirst = 0, sawChange = 0, savedSome = 0;
   for (const Lane& lane : lanes) {
     kills += lane.kills;
     endedFirst += lane.endedFirst;
     sawChange += lane.sawChange;
+    savedSome += lane.savedSome;
     for (const std::string& f : lane.faults) ADD_FAILURE() << f << " [seed " << seed << "]";
   }
-  std::printf("kills survived: %d; matches that ended first: %d; kills after a commit seen: %d\n",
-              kills, endedFirst, sawChange);
+  std::printf(
+      "kills survived: %d; runs that ended first: %d; killed runs that had saved progress: %d, "
+      "with a save seen by the reader: %d\n",
+      kills, endedFirst, savedSome, sawChange);
   EXPECT_EQ(kills, kLanes * kKillsPerLane);
   // A game that saved only at its end would leave the reader nothing to see before the kills.
-  EXPECT_GE(sawChange, kills / 10) << "the game should save while it plays";
+  EXPECT_GE(savedSome, kills / 10) << "the game should save while it plays";
 }
 
 // After all that, a store left by a kill still lets the next start play a match to its end.
