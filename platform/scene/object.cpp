@@ -7,7 +7,7 @@
 namespace zd {
 
 Object::Object(Scene* scene, std::string n) : name(std::move(n)), scene_(scene) {}
-Object::~Object() = default;
+Object::~Object() { noteChange(); }
 
 bool Object::activeInHierarchy() const {
   for (const Object* o = this; o; o = o->parent_)

@@ -66,14 +66,16 @@ struct Walk {
   }
 };
 
-// Lookups by name come several times a frame (the UI module, the pilots, tests); they share
-// one walk until the frame, the screen or anything active or present changes.
+// Lookups come several times a frame (the UI module, the pilots, tests) and the tree seldom
+// changes: the walk is kept until anything active or present changes (or the screen), and only
+// the rects are laid out again, once a frame, since content may move an element.
 struct Memo {
   std::vector<UiDrawItem> items;
   long frame = -1;
   unsigned changes = 0;
   int width = 0, height = 0;
   const Runtime* runtime = nullptr;
+  bool valid = false;
 };
 
 }  // namespace
@@ -81,14 +83,18 @@ struct Memo {
 const std::vector<UiDrawItem>& UiTree::shown() {
   static Memo m;
   const Runtime* rt = Runtime::current();
-  if (m.frame != Time::frameCount || m.changes != Object::activityChanges() ||
-      m.width != Screen::width || m.height != Screen::height || m.runtime != rt) {
+  if (!m.valid || m.changes != Object::activityChanges() || m.width != Screen::width ||
+      m.height != Screen::height || m.runtime != rt) {
     collect(m.items);
-    m.frame = Time::frameCount;
     m.changes = Object::activityChanges();
     m.width = Screen::width;
     m.height = Screen::height;
     m.runtime = rt;
+    m.frame = Time::frameCount;
+    m.valid = true;
+  } else if (m.frame != Time::frameCount) {
+    for (UiDrawItem& it : m.items) it.rect = it.element->screenRect();
+    m.frame = Time::frameCount;
   }
   return m.items;
 }
