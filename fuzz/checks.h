@@ -45,14 +45,16 @@ inline std::vector<std::string> splitArgs(std::string_view in, std::size_t max) 
 // A scratch directory for targets that touch files; also the working directory and home of the
 // command line target, so nothing it writes lands anywhere else.
 inline const std::string& scratchDir() {
-  static const std::string dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zd-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
+  // Never destroyed: the exit handler that removes the directory runs after static destructors.
+  static const std::string& dir = *[] {
+    auto* path = new std::string(
+        (std::filesystem::temp_directory_path() / "zd-fuzz-XXXXXX").string());
+    if (!mkdtemp(path->data())) std::abort();
     std::atexit([] {
       std::error_code ec;
       std::filesystem::remove_all(scratchDir(), ec);
     });
-    return pattern;
+    return path;
   }();
   return dir;
 }
@@ -243,7 +245,8 @@ inline std::string checkStoreCommand(std::string_view input) {
 
 // The arguments a run gets: the input's words after ours, so the run never outlasts frame 0,
 // stays headless and keeps its store in the scratch directory. A '/' in the input becomes '_',
-// so every path it names is a file in the scratch directory; help is left out (it only prints).
+// so every path it names is a file in the scratch directory. Help is left out (it only prints),
+// and so is a word that could turn headless off ("--headless=0"): a window is not parsing.
 inline std::vector<std::string> commandLine(std::string_view input) {
   std::vector<std::string> words = splitArgs(input, 24);
   for (std::string& w : words)
@@ -256,7 +259,7 @@ inline std::vector<std::string> commandLine(std::string_view input) {
     argv.push_back(scratchDir() + "/data");
   }
   for (std::string& w : words) {
-    if (w == "-h" || w.rfind("--help", 0) == 0) continue;
+    if (w == "-h" || w.rfind("--help", 0) == 0 || w.rfind("--headless", 0) == 0) continue;
     argv.push_back(std::move(w));
   }
   return argv;
