@@ -22,6 +22,7 @@ void Trail::lateUpdate() {
   std::size_t old = 0;
   while (old < points.size() && now - points[old].t > time) ++old;
   if (old > 0) points.erase(points.begin(), points.begin() + static_cast<long>(old));
+  if (points.capacity() < kMaxPoints) points.reserve(kMaxPoints);  // once, not while it grows
   if (points.empty() || (points.back().pos - p).sqrLength() > kMinStep * kMinStep) {
     if (points.size() >= kMaxPoints) points.erase(points.begin());
     points.push_back({p, now});

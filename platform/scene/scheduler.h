@@ -11,6 +11,8 @@ namespace zd {
 
 class Scheduler {
  public:
+  // Room for the waits of a busy scene, so steady play never grows the list.
+  Scheduler() { entries_.reserve(512); }
   void add(Task::Handle h, WaitKind kind, double seconds, std::function<bool()> until);
   // Step 6 of the frame: seconds, next-frame and until waits.
   void resumeFrameWaits();
