@@ -1,5 +1,7 @@
 #include "content/match_ui.h"
 
+#include "content/menu_style.h"
+
 #include <string>
 #include <utility>
 
@@ -14,88 +16,15 @@ namespace zd::content {
 
 namespace {
 
-// The look of the match screens.
-constexpr Color kDim = {0.02f, 0.03f, 0.08f, 0.62f};
-constexpr Color kPanel = Color::rgb(24, 36, 70, 245);
-constexpr Color kPanelEdge = Color::rgb(255, 255, 255, 40);
-constexpr Color kCard = Color::rgb(14, 22, 44, 200);
-constexpr Color kGold = Color::rgb(255, 206, 58);
-constexpr Color kGreen = Color::rgb(92, 204, 72);
-constexpr Color kRed = Color::rgb(226, 72, 64);
-constexpr Color kBlue = Color::rgb(58, 140, 238);
-constexpr Color kOrange = Color::rgb(250, 150, 40);
-constexpr Color kPurple = Color::rgb(150, 92, 230);
-constexpr Color kGrey = Color::rgb(176, 186, 204);
-constexpr Color kInk = Color::rgb(34, 22, 6);
-constexpr Color kWhite = Color::white();
+// The match screens share the menus' look and their UI blocks.
+using namespace menu;
 
-Object& node(Scene& s, const std::string& name, Object* parent, UiRect rect) {
-  Object& o = s.createObject(name, parent);
-  o.addComponent<UiElement>()->rect = rect;
-  return o;
-}
-
-Object& layer(Scene& s, const std::string& name, Object* parent, int sortOrder) {
-  Object& o = s.createObject(name, parent);
-  o.addComponent<UiLayer>()->sortOrder = sortOrder;
-  return o;
-}
-
-UiImage& image(Scene& s, const std::string& name, Object* parent, UiRect rect, Color color,
-               float corner = 0) {
-  Object& o = s.createObject(name, parent);
-  auto* img = o.addComponent<UiImage>();
-  img->rect = rect;
-  img->color = color;
-  img->cornerRadius = corner;
-  return *img;
-}
-
-UiText& text(Scene& s, const std::string& name, Object* parent, UiRect rect, std::string str,
-             float size, Color color = kWhite, TextAlign align = TextAlign::Center) {
-  Object& o = s.createObject(name, parent);
-  auto* t = o.addComponent<UiText>();
-  t->rect = rect;
-  t->text = std::move(str);
-  t->fontSize = size;
-  t->color = color;
-  t->align = align;
-  return *t;
-}
-
-UiButton& button(Scene& s, const std::string& name, Object* parent, UiRect rect, std::string label,
-                 Color color, std::function<void()> onClick, float labelSize = 0.05f) {
-  Object& o = s.createObject(name, parent);
-  auto* b = o.addComponent<UiButton>();
-  b->rect = rect;
-  b->label = std::move(label);
-  b->color = color;
-  b->labelColor = kInk;
-  b->labelSize = labelSize;
-  b->onClick = std::move(onClick);
-  return *b;
-}
-
-// A dimmed screen that swallows the pointer, with a panel and a coloured title ribbon.
-struct Popup {
-  Object* root;
-  Object* panel;
-};
-
-Popup popup(Scene& s, const std::string& name, Object* parent, const std::string& title,
-            Color ribbon, float panelHeight = 0.74f) {
-  Object& root = s.createObject(name, parent);
-  UiImage& dim = image(s, name + "Dim", &root, {0, 0, 1, 1}, kDim);
-  dim.raycastTarget = true;
-  const float top = (1 - panelHeight) * 0.5f;
-  image(s, name + "Frame", &root, {0.255f, top - 0.008f, 0.49f, panelHeight + 0.016f}, kPanelEdge,
-        0.07f);
-  UiImage& panel = image(s, name + "Panel", &root, {0.26f, top, 0.48f, panelHeight}, kPanel, 0.07f);
-  Object* p = &panel.object();
-  image(s, name + "Ribbon", p, {0.07f, 0.045f, 0.86f, 0.17f}, ribbon, 0.3f);
-  text(s, name + "Title", p, {0.1f, 0.045f, 0.8f, 0.17f}, title, 0.06f, kWhite);
-  root.setActive(false);
-  return {&root, p};
+// The match's popups start hidden; the match controller shows them.
+Popup matchPopup(Scene& s, const std::string& name, Object* parent, const std::string& title,
+                 Color ribbon, float panelHeight = 0.74f) {
+  Popup p = popup(s, name, parent, title, ribbon, 0.48f, panelHeight);
+  p.root->setActive(false);
+  return p;
 }
 
 // Rows of the panel, as fractions of its height.
@@ -123,7 +52,7 @@ UiText& countCard(Scene& s, const std::string& name, Object* parent, UiRect rect
 }
 
 void footballHud(Scene& s, GameManager& gm, Object* parent) {
-  Object& hud = layer(s, "FootballHud", parent, 10);
+  Object& hud = layer(s, "FootballHud", parent, 10).object();
   gm.score = &countCard(s, "ScoreText", &hud, {0.015f, 0.105f, 0.15f, 0.13f}, "SCORE", kGreen);
   gm.triesleft =
       &countCard(s, "TriesText", &hud, {0.175f, 0.105f, 0.15f, 0.13f}, "TRIES LEFT", kOrange);
@@ -141,7 +70,7 @@ void footballHud(Scene& s, GameManager& gm, Object* parent) {
 }
 
 void tennisHud(Scene& s, GameManager& gm, Object* parent) {
-  Object& hud = layer(s, "TennisHud", parent, 10);
+  Object& hud = layer(s, "TennisHud", parent, 10).object();
   UiImage& board = image(s, "Scoreboard", &hud, {0.33f, 0.02f, 0.34f, 0.15f}, kCard, 0.22f);
   Object* b = &board.object();
   text(s, "PlayerCaption", b, {0.04f, 0.05f, 0.4f, 0.3f}, "YOU", 0.026f, kGreen);
@@ -178,17 +107,17 @@ void buildMatchUi(Scene& s, GameManager& gm, const MatchUiParents& parents,
   if (parents.tennisRoot) tennisHud(s, gm, parents.tennisRoot);
 
   GameManager* g = &gm;
-  Object& hud = layer(s, "MatchHud", nullptr, 11);
+  Object& hud = layer(s, "MatchHud", nullptr, 11).object();
   UiButton& pause = button(
       s, "PauseButton", &hud, {0.915f, 0.03f, 0.07f, 0.12f}, "II", kGold, [g] { g->pauseMenu(); },
       0.05f);
   pause.aspect = 1.0f;
 
-  Object& popups = layer(s, "MatchPopups", nullptr, 20);
+  Object& popups = layer(s, "MatchPopups", nullptr, 20).object();
   gm.popups.assign(6, nullptr);
 
   {  // 0: the level's objective, before play
-    Popup p = popup(s, "StartPopup", &popups, levelTitle(), kBlue);
+    Popup p = matchPopup(s, "StartPopup", &popups, levelTitle(), kBlue);
     text(s, "StartHeading", p.panel, {0.08f, 0.24f, 0.84f, 0.08f}, "YOUR GOAL", 0.03f, kGold);
     gm.instructions =
         &text(s, "ObjectiveText", p.panel, {0.08f, 0.32f, 0.84f, 0.25f}, "", 0.042f, kWhite);
@@ -198,7 +127,7 @@ void buildMatchUi(Scene& s, GameManager& gm, const MatchUiParents& parents,
     gm.popups[GameManager::kStartPopup] = p.root;
   }
   {  // 1: paused
-    Popup p = popup(s, "PausePopup", &popups, "PAUSED", kOrange);
+    Popup p = matchPopup(s, "PausePopup", &popups, "PAUSED", kOrange);
     text(s, "PauseText", p.panel, kBody, "Take a breather.", 0.04f, kGrey);
     button(
         s, "ResumeButton", p.panel, kPrimary, "RESUME", kGreen, [g] { g->resumeGame(); }, 0.058f);
@@ -207,7 +136,7 @@ void buildMatchUi(Scene& s, GameManager& gm, const MatchUiParents& parents,
     gm.popups[GameManager::kPausePopup] = p.root;
   }
   {  // 2: won
-    Popup p = popup(s, "WonPopup", &popups, "LEVEL COMPLETE!", kGreen);
+    Popup p = matchPopup(s, "WonPopup", &popups, "LEVEL COMPLETE!", kGreen);
     text(s, "WonStars", p.panel, {0.08f, 0.23f, 0.84f, 0.2f},
          "\xe2\x98\x85 \xe2\x98\x85 \xe2\x98\x85", 0.1f, kGold);
     text(s, "WonText", p.panel, {0.08f, 0.43f, 0.84f, 0.13f}, "Brilliant! On to the next one.",
@@ -227,7 +156,7 @@ void buildMatchUi(Scene& s, GameManager& gm, const MatchUiParents& parents,
     gm.popups[GameManager::kWonPopup] = p.root;
   }
   {  // 3: lost
-    Popup p = popup(s, "LostPopup", &popups, "LEVEL FAILED", kRed);
+    Popup p = matchPopup(s, "LostPopup", &popups, "LEVEL FAILED", kRed);
     text(s, "LostText", p.panel, kBody, "So close! Give it another go.", 0.04f, kWhite);
     button(
         s, "RestartButton", p.panel, kPrimary, "TRY AGAIN", kGold, [g] { g->restart(); }, 0.058f);
@@ -236,7 +165,7 @@ void buildMatchUi(Scene& s, GameManager& gm, const MatchUiParents& parents,
     gm.popups[GameManager::kLostPopup] = p.root;
   }
   {  // 4: the skip offer after every second loss
-    Popup p = popup(s, "SkipOffer", &popups, "SKIP THIS LEVEL?", kPurple);
+    Popup p = matchPopup(s, "SkipOffer", &popups, "SKIP THIS LEVEL?", kPurple);
     text(s, "SkipText", p.panel, kBody, "Watch a short video and the next level is yours.", 0.04f,
          kWhite);
     button(s, "WatchButton", p.panel, kPrimary, "WATCH VIDEO", kGreen, std::move(onWatch), 0.052f);
@@ -245,7 +174,7 @@ void buildMatchUi(Scene& s, GameManager& gm, const MatchUiParents& parents,
     gm.popups[GameManager::kSkipOffer] = p.root;
   }
   {  // 5: no video to watch
-    Popup p = popup(s, "VideoNotAvailable", &popups, "NO VIDEO", kOrange, 0.6f);
+    Popup p = matchPopup(s, "VideoNotAvailable", &popups, "NO VIDEO", kOrange, 0.6f);
     text(s, "VideoNotAvailableText", p.panel, {0.08f, 0.28f, 0.84f, 0.3f},
          "No video is available right now. Please try again later.", 0.04f, kWhite);
     button(
