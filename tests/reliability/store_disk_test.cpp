@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -125,6 +126,8 @@ TEST_F(StoreDisk, FillingUpDuringAMatchNeverStopsIt) {
   // The end of the match writes progress; where that save fails, the player is told once.
   const auto lines = test::linesOf(game.err());
   ASSERT_LE(lines.size(), 1u) << game.err();
+  std::printf("full disk during play: %s\n",
+              lines.empty() ? "the end-of-match save still fitted" : lines[0].c_str());
   if (!lines.empty()) {
     EXPECT_NE(lines[0].find("progress"), std::string::npos) << lines[0];
   }
