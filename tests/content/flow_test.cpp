@@ -2,6 +2,8 @@
 // to the selection screen with buttons pressed by name, and the menu pilot going through the
 // menus level after level.
 #include <gtest/gtest.h>
+
+#include "support/class_wide.h"
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #pragma GCC diagnostic push
@@ -77,14 +79,7 @@ class FlowTest : public ::testing::Test {
     Input::reset();
     Log::stopCapture();
   }
-  static void resetClassWide() {
-    GameManager::resetStatics();
-    Shoot::resetStatics();
-    GoalDetection::EventFinishShot.clear();
-    triggerpannel::resetStatics();
-    GoalkeeperLevel::reset();
-    gameplay::resetSelection();
-  }
+  static void resetClassWide() { test::resetClassWide(); }
 
   std::string scene() {
     Scene* s = rt.scenes().activeScene();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/class_wide.h"
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -63,14 +65,7 @@ class MainSceneTest : public ::testing::Test {
     Input::reset();
     Log::stopCapture();
   }
-  static void resetClassWide() {
-    GameManager::resetStatics();
-    Shoot::resetStatics();
-    GoalDetection::EventFinishShot.clear();
-    triggerpannel::resetStatics();
-    GoalkeeperLevel::reset();
-    gameplay::resetSelection();
-  }
+  static void resetClassWide() { test::resetClassWide(); }
 
   void open(int mode, int level) {
     store.setInt("SavedQuest", 20);

@@ -3,6 +3,8 @@
 // and scripted input, optionally played by the football pilot.
 #include <gtest/gtest.h>
 
+#include "support/class_wide.h"
+
 #include <memory>
 #include <string>
 
@@ -64,13 +66,7 @@ class FootballScene : public ::testing::Test {
     Input::reset();
     Log::stopCapture();
   }
-  static void resetClassWide() {
-    GameManager::resetStatics();
-    Shoot::resetStatics();
-    GoalDetection::EventFinishShot.clear();
-    triggerpannel::resetStatics();
-    GoalkeeperLevel::reset();
-  }
+  static void resetClassWide() { test::resetClassWide(); }
 
   // Opens "MainScene" on a football level; the first frame runs the set-up.
   void openLevel(int level) {
