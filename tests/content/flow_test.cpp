@@ -53,13 +53,7 @@ namespace {
 class FlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::startCapture();
-    Input::reset();
-    Time::reset();
-    Screen::width = 1280;
-    Screen::height = 720;
-    resetClassWide();
-    System::dryRun = true;
+    test::beginSceneTest();
     Random::seed(5);
     OfflineAds::fill = AdFill::Fill;
     adSettings() = AdSettings::defaults();
@@ -73,11 +67,7 @@ class FlowTest : public ::testing::Test {
   }
   void TearDown() override {
     rt.shutdown();
-    resetClassWide();
-    System::dryRun = false;
-    Time::reset();
-    Input::reset();
-    Log::stopCapture();
+    test::endSceneTest();
   }
   static void resetClassWide() { test::resetClassWide(); }
 

@@ -42,13 +42,7 @@ namespace {
 class MainSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::startCapture();
-    Input::reset();
-    Time::reset();
-    Screen::width = 1280;
-    Screen::height = 720;
-    resetClassWide();
-    System::dryRun = true;
+    test::beginSceneTest();
     rt.setStore(&store);
     rt.setPhysics(std::make_unique<BulletWorld>());
     rt.scenes().registerScene("MainScene", content::mainSceneSteps());
@@ -59,11 +53,7 @@ class MainSceneTest : public ::testing::Test {
   }
   void TearDown() override {
     rt.shutdown();
-    resetClassWide();
-    System::dryRun = false;
-    Time::reset();
-    Input::reset();
-    Log::stopCapture();
+    test::endSceneTest();
   }
   static void resetClassWide() { test::resetClassWide(); }
 
