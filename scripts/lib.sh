@@ -2,6 +2,8 @@
 set -euo pipefail
 ZD_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ZD_BUILD=${ZD_BUILD:-$ZD_ROOT/build}
+# Parallel jobs for builds and tests; ZD_JOBS=4 shares the machine.
+ZD_JOBS=${ZD_JOBS:-$(nproc)}
 
 # Debian packages the build and the tests need.
 ZD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libbullet-dev
@@ -25,5 +27,5 @@ zd_build() {
   local type=${1:-RelWithDebInfo}
   shift || true
   cmake -S "$ZD_ROOT" -B "$ZD_BUILD" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
-  cmake --build "$ZD_BUILD" -j"$(nproc)"
+  cmake --build "$ZD_BUILD" -j"$ZD_JOBS"
 }
