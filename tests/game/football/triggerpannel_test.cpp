@@ -8,6 +8,7 @@
 
 #include "game/football/kick_rules.h"
 #include "game/match/game_manager.h"
+#include "platform/kick/goal_detection.h"
 #include "platform/kick/shooter_base.h"
 #include "platform/kick/turn_controller.h"
 #include "platform/scene/object.h"
@@ -51,7 +52,8 @@ class TriggerPannel : public RuntimeFixture {
       shooter = kit.addComponent<CountingShooter>();
       turns = kit.addComponent<TurnController>();
       turns->shooter = shooter;
-      kick_rules::install(nullptr, nullptr, turns, nullptr);
+      goal = kit.addComponent<GoalDetection>();
+      kick_rules::install(goal, nullptr, turns, nullptr);
       pannel = s.createObject("Ball").addComponent<triggerpannel>();
       pannel->turnController = turns;
     });
@@ -77,6 +79,7 @@ class TriggerPannel : public RuntimeFixture {
 
   CountingShooter* shooter = nullptr;
   TurnController* turns = nullptr;
+  GoalDetection* goal = nullptr;
   triggerpannel* pannel = nullptr;
 };
 
@@ -88,6 +91,7 @@ struct Outcome {
   bool point;
   int goaolLines;
   bool nextTurn;
+  bool decided = false;  // the goal detection also decides a goal (the ball crossed the line)
 };
 
 class TurnOutcomes : public TriggerPannel, public ::testing::WithParamInterface<Outcome> {};
@@ -101,6 +105,7 @@ TEST_P(TurnOutcomes, FirstEvent) {
   } else {
     touch(o.tag);
   }
+  if (o.decided) goal->onGoal();
   EXPECT_TRUE(triggerpannel::stop);
   EXPECT_EQ(GameManager::Goal, o.point);
   EXPECT_EQ(goaols(), o.goaolLines);
@@ -116,6 +121,9 @@ TEST_P(TurnOutcomes, FirstEvent) {
 const Outcome kOutcomes[] = {
     {"GoalVolumeShooting", true, "goal", false, false, 1, true},
     {"GoalVolumeKeeping", true, "goal", true, false, 0, true},
+    // A goal let in on a keeper level is no save: the detection's booking stays out of it.
+    {"GoalDecidedShooting", true, "goal", false, true, 2, true, true},
+    {"GoalDecidedKeeping", true, "goal", true, false, 0, true, true},
     {"KeeperTouchShooting", false, "Player", false, false, 0, true},
     {"KeeperTouchKeeping", false, "Player", true, true, 1, true},
     {"GrillShooting", false, "grill", false, false, 0, true},

@@ -87,26 +87,37 @@ TEST_F(MatchEnd, LostSequenceShowsThePopupAfterOneAndAHalfSeconds) {
 }
 
 // The offer follows every second loss, counted across matches; wins leave the count alone.
+// A loss runs its sequence once however long the match goes on after it.
 TEST_F(MatchEnd, SkipOfferAtEverySecondLossAcrossMatches) {
   struct Round {
+    int mode;  // 0 football, 1 foot tennis
     bool lose;
     bool offer;  // skip offer shown (else the lost popup, on a loss)
     int failcountAfter;
   } rounds[] = {
-      {true, false, 1},  {true, true, 0}, {false, false, 0}, {true, false, 1},
-      {false, false, 1}, {true, true, 0}, {true, false, 1},
+      {1, true, false, 1},  {1, true, true, 0}, {1, false, false, 0}, {1, true, false, 1},
+      {1, false, false, 1}, {1, true, true, 0}, {1, true, false, 1},  {0, true, true, 0},
+      {0, true, false, 1},
   };
   int n = 0;
   for (const Round& r : rounds) {
     SCOPED_TRACE("round " + std::to_string(n++));
     store.setInt("SavedQuest", 20);
     Time::timeScale = 1;  // as every way out of a match leaves it
-    startTennis(6);
-    r.lose ? loseTennis() : winTennis();
+    if (r.mode == 1) {
+      startTennis(6);
+      r.lose ? loseTennis() : winTennis();
+    } else {
+      openMatch(0, 2);
+      gm->startOk();
+      GameManager::Tries = 0;
+      frames(1);
+    }
     play(3.1);
     if (r.lose) {
       EXPECT_EQ(popupShown(GameManager::kSkipOffer), r.offer);
       EXPECT_EQ(popupShown(GameManager::kLostPopup), !r.offer);
+      EXPECT_EQ(gm->sounds[0]->played, std::vector<std::string>{"lose"});
     } else {
       EXPECT_TRUE(popupShown(GameManager::kWonPopup));
     }
