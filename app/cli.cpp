@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/balance.h"
+#include "app/data_dir.h"
 #include "app/game_app.h"
 #include "app/options.h"
 #include "app/store_command.h"
@@ -54,7 +55,8 @@ int runStore(int argc, char** argv) {
       args.push_back(a);
     }
   }
-  return runStoreCommand(args, dir);
+  // The same directory the game would use, so the command edits what the game plays with.
+  return runStoreCommand(args, resolveDataDir(dir));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <ostream>
 
+#include "platform/core/printable.h"
 #include "platform/store/sqlite_store.h"
 
 namespace zd::app {
@@ -93,7 +94,7 @@ int runStoreCommand(const std::vector<std::string>& args, const std::string& dat
       return 1;
     }
     if (sub == "dump") {
-      for (const auto& [key, v] : *values) out << key << '=' << v << '\n';
+      for (const auto& [key, v] : *values) out << printable(key) << '=' << v << '\n';
     } else {
       const auto it = values->find(args[1]);
       out << (it == values->end() ? 0 : it->second) << '\n';

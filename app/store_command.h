@@ -6,7 +6,8 @@
 // returns the result as the exit status:
 //
 //   // zandrivo [--data-dir DIR] store set SavedQuest 5
-//   return zd::app::runStoreCommand({"set", "SavedQuest", "5"}, zd::app::dataDir(dataDirOption));
+//   return zd::app::runStoreCommand({"set", "SavedQuest", "5"},
+//                                   zd::app::resolveDataDir(dataDirOption));
 //
 // dump prints key=value lines sorted by key; get prints the value (0 when missing); set takes a
 // 32-bit signed decimal integer only; delete removes the key. dump and get write nothing.

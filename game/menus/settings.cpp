@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/audio/audio.h"
+#include "platform/core/printable.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/presenter.h"
 
@@ -46,22 +47,6 @@ bool parseBool(std::string_view s, bool& out) {
     return true;
   }
   return false;
-}
-
-// Text from the file as it may appear in a warning: control characters (an escape sequence, a
-// carriage return) would act on the terminal, so they show as \xNN.
-std::string printable(std::string_view s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
 }
 
 bool windowFullscreen(Presenter* p) {

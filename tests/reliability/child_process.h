@@ -14,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -64,8 +65,10 @@ class ScratchDir {
 // One run of the binary; stdout and stderr go to files beside each other.
 class Child {
  public:
-  // Starts ZD_BINARY with `args`; output goes to `outPrefix`.out / .err.
-  Child(const std::vector<std::string>& args, const std::string& outPrefix)
+  // Starts ZD_BINARY with `args`; output goes to `outPrefix`.out / .err. `env` entries
+  // ("NAME=value") replace or add to the test's own environment.
+  Child(const std::vector<std::string>& args, const std::string& outPrefix,
+        const std::vector<std::string>& env = {})
       : out_(outPrefix + ".out"), err_(outPrefix + ".err") {
     std::vector<std::string> all{ZD_BINARY};
     all.insert(all.end(), args.begin(), args.end());
@@ -77,7 +80,18 @@ class Child {
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&fa, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&fa, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int rc = posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ);
+    std::vector<std::string> vars = env;
+    for (char** e = environ; *e; ++e) {
+      const std::string_view var(*e);
+      bool replaced = false;
+      for (const std::string& v : env)
+        replaced = replaced || var.substr(0, var.find('=') + 1) == v.substr(0, v.find('=') + 1);
+      if (!replaced) vars.emplace_back(var);
+    }
+    std::vector<char*> envp;
+    for (std::string& v : vars) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    const int rc = posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&fa);
     if (rc != 0) throw std::runtime_error("cannot start " + all[0]);
   }
@@ -149,8 +163,9 @@ struct Run {
 
 // Runs the binary to its end, at most `limit` long.
 inline Run runBinary(const std::vector<std::string>& args, const std::string& outPrefix,
-                     std::chrono::milliseconds limit = std::chrono::seconds(60)) {
-  Child c(args, outPrefix);
+                     std::chrono::milliseconds limit = std::chrono::seconds(60),
+                     const std::vector<std::string>& env = {}) {
+  Child c(args, outPrefix, env);
   Run r;
   r.code = c.waitFor(limit) ? exitCode(c.wait()) : -9;
   r.out = c.out();
