@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,10 @@
 #include <sstream>
 #include <system_error>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/audio/audio.h"
 #include "platform/core/printable.h"
@@ -63,9 +68,15 @@ GameSettings& Settings::current() {
 SettingsRead Settings::parse(std::string_view text, const std::string& fileName) {
   SettingsRead r;
   int lineNo = 0;
+  int unshown = 0;
   auto warn = [&](const std::string& what) {
-    r.warnings.push_back(fileName + ":" + std::to_string(lineNo) + ": " + what);
+    if (r.warnings.size() < kMaxWarnings)
+      r.warnings.push_back(fileName + ":" + std::to_string(lineNo) + ": " + what);
+    else
+      ++unshown;
   };
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  if (text.starts_with("\xef\xbb\xbf")) text.remove_prefix(3);
   while (!text.empty()) {
     ++lineNo;
     const auto nl = text.find('\n');
@@ -101,6 +112,9 @@ SettingsRead Settings::parse(std::string_view text, const std::string& fileName)
     }
     if (!ok) warn("bad value for '" + std::string(key) + "'; the default stays");
   }
+  if (unshown > 0)
+    r.warnings.push_back(fileName + ": " + std::to_string(unshown) + " more bad line" +
+                         (unshown == 1 ? "" : "s") + " skipped");
   return r;
 }
 
@@ -121,13 +135,29 @@ const GameSettings& Settings::load(const std::string& configDir) {
   path_.clear();
   if (configDir.empty()) return current();
   path_ = (std::filesystem::path(configDir) / kFileName).string();
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return current();
+  // Non-blocking, so a FIFO in the file's place cannot hang the start; only a regular file is read.
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return current();
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    std::fprintf(stderr, "zandrivo: %s is not a regular file; playing with the default settings\n",
+                 printable(path_).c_str());
+    path_.clear();  // and never replace whatever it is
+    return current();
+  }
   // A settings file is a few lines; anything this big is not one.
-  constexpr std::streamsize kMaxBytes = 64 * 1024;
-  std::string buf(static_cast<std::size_t>(kMaxBytes), '\0');
-  in.read(buf.data(), kMaxBytes);
-  buf.resize(static_cast<std::size_t>(in.gcount()));
+  constexpr std::size_t kMaxBytes = 64 * 1024;
+  std::string buf(kMaxBytes, '\0');
+  std::size_t got = 0;
+  while (got < kMaxBytes) {
+    const ssize_t n = ::read(fd, buf.data() + got, kMaxBytes - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  buf.resize(got);
   SettingsRead r = parse(buf, path_);
   for (const std::string& w : r.warnings) std::fprintf(stderr, "zandrivo: %s\n", w.c_str());
   current() = r.settings;

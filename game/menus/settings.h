@@ -11,7 +11,9 @@
 //
 // Blank lines and lines starting with '#' are skipped; unknown keys, values out of range and
 // malformed lines are skipped with a warning naming the file and line, and the rest still
-// counts. Not part of the progress store.
+// counts; past kMaxWarnings one line tells how many more were skipped. A leading UTF-8
+// byte-order mark is skipped. Anything but a regular file in its place is left alone: one line,
+// and the defaults in memory only. Not part of the progress store.
 //
 // The app wires it in (see the .cpp's notes): load() before the window opens, so the window
 // starts full screen and with the saved vsync; bindWindow() once it is open; applyAudio() after
@@ -47,6 +49,7 @@ struct SettingsRead {
 class Settings {
  public:
   static constexpr const char* kFileName = "settings.ini";
+  static constexpr std::size_t kMaxWarnings = 20;
   // The frame caps the settings panel steps through.
   static constexpr int kCapSteps[] = {0, 30, 60, 120, 144, 240};
 

@@ -2,6 +2,8 @@
 // when the window loses focus.
 #include "game/menus/settings.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -79,6 +81,33 @@ TEST(SettingsFileTest, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(r.settings, s);
 }
 
+TEST(SettingsFileTest, AByteOrderMarkIsNotPartOfTheFirstKey) {
+  const SettingsRead r = Settings::parse("\xef\xbb\xbfvolume=35\nmuted=1\n", "s.ini");
+  EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
+  EXPECT_EQ(r.settings.volume, 35);
+  EXPECT_TRUE(r.settings.muted);
+}
+
+TEST(SettingsFileTest, AFileOfBadLinesGivesAFewWarningsAndACount) {
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += "x\n";
+  text += "volume=10\n";
+  const SettingsRead r = Settings::parse(text, "s.ini");
+  ASSERT_EQ(r.warnings.size(), Settings::kMaxWarnings + 1);
+  EXPECT_EQ(r.warnings[Settings::kMaxWarnings - 1].rfind("s.ini:20: ", 0), 0u);
+  EXPECT_EQ(r.warnings.back(), "s.ini: " + std::to_string(5000 - Settings::kMaxWarnings) +
+                                   " more bad lines skipped");
+  EXPECT_EQ(r.settings.volume, 10);  // a good line after them still counts
+}
+
+TEST(SettingsFileTest, AnUnknownKeyIsShownWithoutItsControlBytes) {
+  // 0x9b is CSI on an 8-bit terminal; c2 9b is the same control written as UTF-8.
+  const SettingsRead r = Settings::parse("a\x9b\x1b[2J\xc2\x9b\xc3\xa9=1\n", "s.ini");
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_NE(r.warnings[0].find("'a\\x9b\\x1b[2J\\xc2\\x9b\xc3\xa9'"), std::string::npos)
+      << r.warnings[0];
+}
+
 class SettingsStoreTest : public ::testing::Test {
  protected:
   void TearDown() override { Settings::resetForTests(); }
@@ -107,6 +136,26 @@ TEST_F(SettingsStoreTest, AnUnwritablePlaceIsReportedAndTheGameGoesOn) {
   EXPECT_TRUE(Settings::current().muted);
   EXPECT_TRUE(Audio::muted());
   Audio::setMuted(false);
+}
+
+TEST_F(SettingsStoreTest, SomethingElseInThePlaceOfTheFileIsLeftAloneAndDefaultsPlay) {
+  const std::filesystem::path fifoDir = dir.path() / "fifo", dirDir = dir.path() / "dir";
+  std::filesystem::create_directories(fifoDir);
+  std::filesystem::create_directories(dirDir / Settings::kFileName);
+  ASSERT_EQ(::mkfifo((fifoDir / Settings::kFileName).c_str(), 0600), 0);
+  for (const auto& config : {fifoDir, dirDir}) {
+    SCOPED_TRACE(config.string());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Settings::load(config.string()), GameSettings{});  // a FIFO must not block here
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "zandrivo: " + (config / Settings::kFileName).string() +
+                       " is not a regular file; playing with the default settings\n");
+    Settings::setVolume(40);  // applies, but is not written over it
+    EXPECT_EQ(Settings::current().volume, 40);
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(fifoDir / Settings::kFileName));
+  EXPECT_TRUE(std::filesystem::is_directory(dirDir / Settings::kFileName));
+  EXPECT_FALSE(std::filesystem::exists(fifoDir / "settings.ini.tmp"));
 }
 
 TEST_F(SettingsStoreTest, TheFrameCapWaitsOutTheRestOfTheFrame) {
