@@ -14,9 +14,11 @@
 #include <sstream>
 #include <string>
 
+#include "app/number_args.h"
 #include "game/match/level_catalogue.h"
 #include "game/progress/keys.h"
 #include "game/progress/progress.h"
+#include "platform/core/printable.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/render/procedural.h"
 #include "platform/render/texture.h"
@@ -105,18 +107,17 @@ int toInt(const std::string& s) {
 }
 
 bool parseLevels(const std::string& s, int& a, int& b) {
-  auto dash = s.find('-');
-  try {
-    if (dash == std::string::npos) {
-      a = b = std::stoi(s);
-    } else {
-      a = std::stoi(s.substr(0, dash));
-      b = std::stoi(s.substr(dash + 1));
-    }
-  } catch (...) {
-    return false;
-  }
-  return a >= 0 && b <= 20 && a <= b;
+  const auto dash = s.find('-');
+  const std::string_view first = std::string_view(s).substr(0, dash);
+  const auto pa = parseWhole(first, 0, progress::kLastReachableLevel);
+  const auto pb = dash == std::string::npos
+                      ? pa
+                      : parseWhole(std::string_view(s).substr(dash + 1), 0,
+                                   progress::kLastReachableLevel);
+  if (!pa || !pb || *pa > *pb) return false;
+  a = static_cast<int>(*pa);
+  b = static_cast<int>(*pb);
+  return true;
 }
 
 }  // namespace
@@ -269,25 +270,31 @@ int runBalance(int argc, char** argv) {
       }
       return argv[++i];
     };
-    auto number = [&](const char* v, int lo, int hi, int& out) {
-      try {
-        std::size_t used = 0;
-        int x = std::stoi(v, &used);
-        if (used != std::strlen(v) || x < lo || x > hi) return false;
-        out = x;
-        return true;
-      } catch (...) {
+    // One line saying what the flag wants, and status 2.
+    auto number = [&](const char* flag, int lo, int hi, int& out) {
+      const char* v = value(flag);
+      if (!v) return false;
+      const auto x = parseWhole(v, static_cast<std::uint64_t>(lo), static_cast<std::uint64_t>(hi));
+      if (!x) {
+        std::fprintf(stderr, "%s\n",
+                     wantsWhole("zandrivo balance", flag, static_cast<std::uint64_t>(lo),
+                                static_cast<std::uint64_t>(hi), v)
+                         .c_str());
         return false;
       }
+      out = static_cast<int>(*x);
+      return true;
     };
     const char* v = nullptr;
     if (a == "--runs") {
-      if (!(v = value("--runs")) || !number(v, 1, 10000, o.runs)) return 2;
+      if (!number("--runs", 1, 10000, o.runs)) return 2;
     } else if (a == "--jobs") {
-      if (!(v = value("--jobs")) || !number(v, 1, 256, o.jobs)) return 2;
+      if (!number("--jobs", 1, 256, o.jobs)) return 2;
     } else if (a == "--levels") {
       if (!(v = value("--levels")) || !parseLevels(v, o.firstLevel, o.lastLevel)) {
-        std::fprintf(stderr, "zandrivo balance: --levels wants A-B within 0-20\n");
+        if (v)
+          std::fprintf(stderr, "zandrivo balance: --levels wants A-B within 0-%d (got '%s')\n",
+                       progress::kLastReachableLevel, printable(v).c_str());
         return 2;
       }
     } else if (a == "--out") {
@@ -295,7 +302,7 @@ int runBalance(int argc, char** argv) {
       o.outDir = v;
     } else if (a == "--seed") {
       int s = 0;
-      if (!(v = value("--seed")) || !number(v, 0, 1 << 30, s)) return 2;
+      if (!number("--seed", 0, 1 << 30, s)) return 2;
       o.seed = static_cast<unsigned long long>(s);
     } else if (a == "--help" || a == "-h") {
       std::puts(
@@ -303,7 +310,8 @@ int runBalance(int argc, char** argv) {
           "Plays each level N times with the pilot; writes balance.md and balance.png in DIR.");
       return 0;
     } else {
-      std::fprintf(stderr, "zandrivo balance: unknown option '%s' (see --help)\n", a.c_str());
+      std::fprintf(stderr, "zandrivo balance: unknown option '%s' (see --help)\n",
+                   printable(a).c_str());
       return 2;
     }
   }

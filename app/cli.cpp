@@ -2,14 +2,19 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <functional>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/balance.h"
 #include "app/data_dir.h"
 #include "app/game_app.h"
+#include "app/number_args.h"
 #include "app/options.h"
 #include "app/store_command.h"
+#include "platform/core/printable.h"
 
 namespace zd::app {
 
@@ -17,20 +22,61 @@ namespace {
 
 // "1280x720" -> width and height; false when malformed or out of range.
 bool parseWindowSize(const std::string& s, int& w, int& h) {
-  auto x = s.find('x');
-  if (x == std::string::npos || x == 0 || x + 1 >= s.size()) return false;
-  try {
-    std::size_t a = 0, b = 0;
-    int pw = std::stoi(s.substr(0, x), &a);
-    int ph = std::stoi(s.substr(x + 1), &b);
-    if (a != x || b != s.size() - x - 1) return false;
-    if (pw < 64 || ph < 64 || pw > 16384 || ph > 16384) return false;
-    w = pw;
-    h = ph;
-    return true;
-  } catch (...) {
-    return false;
+  const auto x = s.find('x');
+  if (x == std::string::npos) return false;
+  const auto pw = parseWhole(std::string_view(s).substr(0, x), 64, 16384);
+  const auto ph = parseWhole(std::string_view(s).substr(x + 1), 64, 16384);
+  if (!pw || !ph) return false;
+  w = static_cast<int>(*pw);
+  h = static_cast<int>(*ph);
+  return true;
+}
+
+// The numeric flags, taken as text so nothing is wrapped, clamped or read as hex on the way.
+struct NumberFlags {
+  std::optional<std::string> frames, seconds, fps, seed, level, untilLevel;
+};
+
+// False with one line on stderr at the first value that is not what its flag wants.
+bool readNumbers(const NumberFlags& n, RunOptions& o) {
+  struct Whole {
+    const char* flag;
+    const std::optional<std::string>& text;
+    std::uint64_t lo, hi;
+    std::function<void(std::uint64_t)> set;
+  };
+  const Whole wholes[] = {
+      {"--frames", n.frames, 0, static_cast<std::uint64_t>(std::numeric_limits<long>::max()),
+       [&](std::uint64_t v) { o.frames = static_cast<long>(v); }},
+      {"--fps", n.fps, 1, 1000, [&](std::uint64_t v) { o.fps = static_cast<int>(v); }},
+      {"--seed", n.seed, 0, std::numeric_limits<std::uint64_t>::max(),
+       [&](std::uint64_t v) {
+         o.seed = v;
+         o.seedGiven = true;
+       }},
+      {"--level", n.level, 0, 1000, [&](std::uint64_t v) { o.level = static_cast<int>(v); }},
+      {"--until-level", n.untilLevel, 0, 20,
+       [&](std::uint64_t v) { o.untilLevel = static_cast<int>(v); }},
+  };
+  for (const Whole& w : wholes) {
+    if (!w.text) continue;
+    if (const auto v = parseWhole(*w.text, w.lo, w.hi)) {
+      w.set(*v);
+    } else {
+      std::fprintf(stderr, "%s\n", wantsWhole("zandrivo", w.flag, w.lo, w.hi, *w.text).c_str());
+      return false;
+    }
   }
+  if (n.seconds) {
+    const auto v = parseSeconds(*n.seconds);
+    if (!v) {
+      std::fprintf(stderr, "zandrivo: --seconds wants a number of seconds, 0 or more (got '%s')\n",
+                   printable(*n.seconds).c_str());
+      return false;
+    }
+    o.seconds = *v;
+  }
+  return true;
 }
 
 // zandrivo store dump|get KEY|set KEY VALUE|delete KEY [--data-dir DIR]
@@ -72,47 +118,48 @@ int runMain(int argc, char** argv) {
   cli.set_version_flag("--version", "zandrivo 0.1.0");
   RunOptions o;
   std::string window;
-  std::optional<std::uint64_t> seed;
+  NumberFlags numbers;
 
   cli.add_flag("--headless", o.headless, "Run without a window or sound, at a fixed frame time");
   cli.add_option("--data-dir", o.dataDir,
                  "Where progress.db lives (default: $XDG_DATA_HOME/zandrivo)");
   cli.add_option("--scene", o.scene, "The first scene (default: MainMenu)");
-  cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-  cli.add_option("--seconds", o.seconds, "Stop after S seconds of real play time")
-      ->check(CLI::NonNegativeNumber);
-  cli.add_option("--fps", o.fps, "Headless frame rate (default 60)")->check(CLI::Range(1, 1000));
-  cli.add_option("--seed", seed, "Seed of the random numbers (default: from the clock)");
+  cli.add_option("--frames", numbers.frames, "Stop after N frames");
+  cli.add_option("--seconds", numbers.seconds, "Stop after S seconds of real play time");
+  cli.add_option("--fps", numbers.fps, "Headless frame rate, 1 to 1000 (default 60)");
+  cli.add_option("--seed", numbers.seed, "Seed of the random numbers (default: from the clock)");
   cli.add_option("--log", o.logFile, "Write the diagnostic log to FILE ('-' for standard output)");
   cli.add_option("--window", window, "Window size WxH (default 1280x720)");
   cli.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame (windowed runs)");
   cli.add_option("--ads", o.ads, "Offline ads: fill, nofill or random (default fill)")
       ->check(CLI::IsMember({"fill", "nofill", "random"}));
-  cli.add_option("--level", o.level, "Start level N directly (it must be unlocked)")
-      ->check(CLI::Range(0, 1000));
+  cli.add_option("--level", numbers.level, "Start level N directly (it must be unlocked)");
   cli.add_flag("--until-end", o.untilEnd, "Stop when the match is won or lost; print the result");
   cli.add_flag("--autoplay", o.autoplay, "Let the pilot play as a person would");
-  cli.add_option("--until-level", o.untilLevel, "With --autoplay: stop once level N is unlocked")
-      ->check(CLI::Range(0, 20));
+  cli.add_option("--until-level", numbers.untilLevel,
+                 "With --autoplay: stop once level N is unlocked");
   cli.add_option("--record", o.record, "Record the input of this run to FILE");
   cli.add_option("--replay", o.replay, "Replay recorded input from FILE (headless)");
   cli.add_option("--dump-store", o.dumpStore, "At the end, write the store as key=value lines");
 
   try {
     cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::Success& e) {  // --version
+    return cli.exit(e);
   } catch (const CLI::Error& e) {
-    int code = cli.exit(e);
-    return code == 0 ? 0 : 2;
+    std::fprintf(stderr, "zandrivo: %s (see --help)\n", printable(e.what()).c_str());
+    return 2;
   }
 
   o.sceneGiven = cli.count("--scene") > 0;
-  if (seed) {
-    o.seed = *seed;
-    o.seedGiven = true;
-  }
-  if (!window.empty() && !parseWindowSize(window, o.windowWidth, o.windowHeight)) {
+  if (!readNumbers(numbers, o)) return 2;
+  if (cli.count("--window") && !parseWindowSize(window, o.windowWidth, o.windowHeight)) {
     std::fprintf(stderr, "zandrivo: --window wants WxH, e.g. 1280x720 (got '%s')\n",
-                 window.c_str());
+                 printable(window).c_str());
     return 2;
   }
   return runGame(o);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -20,8 +21,9 @@ using zd::test::slurp;
 class CliRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zd_cli_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("zd_cli_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     data = "--data-dir " + (dir / "data").string();
@@ -57,6 +59,52 @@ TEST_F(CliRun, ASettingsFileThatIsAFifoDoesNotHangTheWindowedGame) {
             std::string::npos)
       << r.err;
   EXPECT_TRUE(fs::is_fifo(config / "settings.ini"));
+}
+
+TEST_F(CliRun, BadNumbersAreRefusedWithOneLineAndStatusTwo) {
+  struct Case {
+    std::string args;
+    const char* says;  // part of the one line
+  } cases[] = {
+      {"--seed -1", "--seed wants a whole number from 0 to 18446744073709551615 (got '-1')"},
+      {"--seed 18446744073709551616", "(got '18446744073709551616')"},
+      {"--seed ''", "--seed wants a whole number"},
+      {"--seed ' 5'", "--seed wants a whole number"},
+      {"--frames 99999999999999999999", "--frames wants a whole number"},
+      {"--frames=-3", "--frames wants a whole number"},
+      {"--seconds nan", "--seconds wants a number of seconds"},
+      {"--seconds inf", "--seconds wants a number of seconds"},
+      {"--seconds=-1", "--seconds wants a number of seconds"},
+      {"--level 0x1", "--level wants a whole number from 0 to 1000"},
+      {"--level 1.0", "--level wants a whole number"},
+      {"--fps 0", "--fps wants a whole number from 1 to 1000"},
+      {"--until-level 21", "--until-level wants a whole number from 0 to 20"},
+      {"--window +640x480", "--window wants WxH"},
+      {"--seed \"$(printf '1\\033[2J')\"", "(got '1\\x1b[2J')"},
+      {"--frames 1 --frames 2", "--frames: At Most 1 required but received 2 (see --help)"},
+      {"balance --jobs 0", "zandrivo balance: --jobs wants a whole number from 1 to 256"},
+      {"balance --runs 1x", "zandrivo balance: --runs wants a whole number"},
+      {"balance --seed -1", "zandrivo balance: --seed wants a whole number"},
+      {"balance --levels 0x1", "zandrivo balance: --levels wants A-B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const bool balance = c.args.rfind("balance", 0) == 0;
+    // A short run in case the value were taken.
+    const std::string stop =
+        c.args.find("--frames") == std::string::npos ? " --frames 1" : " --seconds 1";
+    const auto r = run(c.args + (balance ? "" : " --headless" + stop + " " + data));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(dir / "data" / "progress.db"));  // refused before touching anything
+  // The edges of the ranges are taken.
+  for (const char* good :
+       {"--seed 18446744073709551615 --frames 2", "--seconds 0.5", "--level 0"}) {
+    SCOPED_TRACE(good);
+    EXPECT_EQ(run(std::string("--headless ") + good + " " + data).status, 0);
+  }
 }
 
 }  // namespace
