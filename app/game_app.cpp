@@ -11,7 +11,7 @@
 #include "app/match_summary.h"
 #include "app/replay_io.h"
 #include "content/registry.h"
-#include "game/menus/focus_pause.h"
+#include "game/match/focus_pause.h"
 #include "game/menus/settings.h"
 #include "pilot/pilot.h"
 #include "pilot/pilot_random.h"

@@ -493,7 +493,7 @@ Object& buildFootballSet(Scene& scene, GameManager* gm) {
   driver->kicker = &kickAnim;
 
   auto* groundTap = kit.addComponent<GroundTapRule>();
-  groundTap->gm = gm;
+  if (gm) groundTap->on = [gm] { return gm->tapp && gm->tapp->activeInHierarchy(); };
   groundTap->goal = detection;
   groundTap->ball = &ballObj;
 

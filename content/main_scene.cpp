@@ -66,7 +66,7 @@ void matchController(Scene& s, Build& b) {
 
   Object& o = s.createObject("GameManager");
   GameManager* gm = o.addComponent<GameManager>();
-  o.addComponent<watchvideo>();  // the skip offer's rewarded video; it reaches gm on this object
+  o.addComponent<watchvideo>()->reward = [gm] { gm->nextLevel(); };  // the skip offer's video
   gm->sounds = {soundSource(s, "LoseSound", &o, "lose"), soundSource(s, "WinSound", &o, "win")};
   gm->hitEase = AudioClips::get("kickSoft");
   gm->hitHard = AudioClips::get("kickHard");

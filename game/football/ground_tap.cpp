@@ -1,6 +1,6 @@
 #include "game/football/ground_tap.h"
 
-#include "game/match/game_manager.h"
+#include "game/signals/match_signals.h"
 #include "platform/core/log.h"
 #include "platform/kick/goal_detection.h"
 #include "platform/kick/shooter_base.h"
@@ -18,7 +18,7 @@ GroundTapRule::~GroundTapRule() {
   if (shared == this) shared = nullptr;
 }
 
-bool GroundTapRule::required() const { return gm && gm->tapp && gm->tapp->activeInHierarchy(); }
+bool GroundTapRule::required() const { return on && on(); }
 
 void GroundTapRule::onContact(const Contact& c) {
   if (!pending_ || !c.other || c.other->tag != groundTag || !ball) return;
@@ -29,8 +29,8 @@ void GroundTapRule::onContact(const Contact& c) {
   float right = goal && goal->rightPost ? goal->rightPost->position().x : 3.66f;
   if (p.z < line || p.z > back + 0.3f || p.x <= left || p.x >= right) return;
   pending_ = false;
-  if (!GameManager::begoalkeeper) {
-    GameManager::Goal = true;
+  if (!MatchSignals::begoalkeeper) {
+    MatchSignals::Goal = true;
     debugLog("goaol");
   }
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Level 26's rule: a goal counts only once the ball, having crossed the line, taps the ground
 // inside the goal. On while the match's tapp object is on; the goal is booked at the tap.
+#include <functional>
+
 #include "platform/kick/kick_event.h"
 #include "platform/scene/component.h"
 
@@ -8,13 +10,12 @@ namespace zd {
 
 class Object;
 class GoalDetection;
-class GameManager;
 
 class GroundTapRule : public Component {
  public:
   static inline GroundTapRule* shared = nullptr;
 
-  GameManager* gm = nullptr;      // the rule holds while its tapp object is on
+  std::function<bool()> on;       // the rule holds while this says so (the tapp object is on)
   GoalDetection* goal = nullptr;  // its markers bound the goal
   Object* ball = nullptr;
   const char* groundTag = "Ground";

@@ -4,7 +4,7 @@
 
 #include "game/football/ground_tap.h"
 #include "game/football/triggerpannel.h"
-#include "game/match/game_manager.h"
+#include "game/signals/match_signals.h"
 #include "platform/core/log.h"
 #include "platform/kick/computer_shot_driver.h"
 #include "platform/kick/goal_detection.h"
@@ -15,19 +15,19 @@ namespace zd::kick_rules {
 
 void bookGoal(GroundTapRule* groundTap) {
   // In keeper levels the user's points are saves; the goal detection books nothing there.
-  if (GameManager::begoalkeeper) return;
+  if (MatchSignals::begoalkeeper) return;
   if (groundTap && groundTap->required()) {
     groundTap->goalDecided();
     return;
   }
-  GameManager::Goal = true;
+  MatchSignals::Goal = true;
   debugLog("goaol");
 }
 
 void install(GoalDetection* goal, Goalkeeper* keeper, TurnController* turns,
              ComputerShotDriver* driver, GroundTapRule* groundTap) {
   if (goal) goal->onGoal = [groundTap] { bookGoal(groundTap); };
-  if (keeper) keeper->skipAutoPlacement = [] { return GameManager::begoalkeeper; };
+  if (keeper) keeper->skipAutoPlacement = [] { return MatchSignals::begoalkeeper; };
   if (turns) turns->onNewTurn = [] { triggerpannel::newTurnRule(); };
   if (driver) {
     driver->shootingLevels.assign(std::begin(kShootingLevels), std::end(kShootingLevels));

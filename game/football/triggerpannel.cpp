@@ -1,6 +1,6 @@
 #include "game/football/triggerpannel.h"
 
-#include "game/match/game_manager.h"
+#include "game/signals/match_signals.h"
 #include "platform/core/log.h"
 #include "platform/kick/turn_controller.h"
 #include "platform/scene/object.h"
@@ -41,13 +41,13 @@ void triggerpannel::volumeRules(const std::string& tag) {
   } else if (tag == "goal") {
     if (!stop) {
       stop = true;
-      if (!GameManager::begoalkeeper) debugLog("goaol");
+      if (!MatchSignals::begoalkeeper) debugLog("goaol");
       // Kept as it stands: "levelkey" (all lower case) is written by nothing, so this never
       // books; the final keeper level scores through saves like the others.
-      if (GameManager::begoalkeeper) {
+      if (MatchSignals::begoalkeeper) {
         Store* store = Runtime::current() ? Runtime::current()->store() : nullptr;
         if (store && store->getInt("levelkey") == 29 && !tapp) {
-          GameManager::Goal = true;
+          MatchSignals::Goal = true;
           tapp = true;
         }
       }
@@ -65,8 +65,8 @@ void triggerpannel::contactRules(const std::string& tag) {
   } else if (tag == "Player") {
     if (!stop) {
       stop = true;
-      if (GameManager::begoalkeeper) {
-        GameManager::Goal = true;
+      if (MatchSignals::begoalkeeper) {
+        MatchSignals::Goal = true;
         debugLog("goaol");
       }
       startTask(resett());
@@ -86,7 +86,7 @@ Task triggerpannel::resett() { co_await resetAfterDelay(); }
 
 void triggerpannel::newTurnRule() {
   tapp = false;
-  GameManager::Tries = GameManager::Tries - 1;
+  MatchSignals::Tries = MatchSignals::Tries - 1;
   stop = false;
 }
 

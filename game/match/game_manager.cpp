@@ -67,13 +67,7 @@ void switchOn(Object* o, bool on = true) {
 
 GameManager::GameManager() { Hitter = "Player"; }
 
-void GameManager::resetStatics() {
-  begoalkeeper = false;
-  Goal = false;
-  Tries = 0;
-  Hitter = "Player";
-  MaxScoreTennis = 0;
-}
+void GameManager::resetStatics() { MatchSignals::reset(); }
 
 // ---------------------------------------------------------------- set-up
 

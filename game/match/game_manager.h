@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/signals/match_signals.h"
+#include "game/tennis/rally_scorer.h"
 #include "platform/scene/component.h"
 #include "platform/scene/task.h"
 
@@ -20,7 +22,7 @@ class InterstitialSceneAd;
 class Ball;
 class PlayerData;
 
-class GameManager : public Component {
+class GameManager : public Component, public MatchSignals, public RallyScorer {
  public:
   // Indices into `popups`.
   static constexpr int kStartPopup = 0;
@@ -42,10 +44,8 @@ class GameManager : public Component {
   UiText* triesleft = nullptr;  // refreshed from Tries every frame and parsed back
   Object* camerachanger = nullptr;
   Object* goalkeeper = nullptr;
-  // Class-wide match signals: one value for the whole run, kept across scene loads.
-  static inline bool begoalkeeper = false;
-  static inline bool Goal = false;
-  static inline int Tries = 0;
+  // The class-wide signals begoalkeeper, Goal, Tries, Hitter and MaxScoreTennis come from
+  // MatchSignals.
   bool fail = false;
   bool win = false;
   int winval = 0;
@@ -63,16 +63,12 @@ class GameManager : public Component {
   Object* tut1 = nullptr;
   std::vector<Object*> goalparts;
   Object* cubestop = nullptr;
-  // Last kicker in foot tennis: "Player", "Bot" or empty once a point is booked. Class-wide so
-  // the characters and the ball reach it; "Player" again whenever a match controller is made.
-  static inline std::string Hitter = "Player";
   int playerScore = 0;
   int botScore = 0;
   UiText* BotScoreTxt = nullptr;
   UiText* PlayerScoreTxt = nullptr;
   UiText* PlayerTotalScoreTxt = nullptr;
   UiText* BotTotalScoreTxt = nullptr;
-  static inline int MaxScoreTennis = 0;
   Ball* ball = nullptr;
   std::vector<Object*> Players;  // one per character type
   std::vector<Object*> Bots;     // one per character type
@@ -94,11 +90,11 @@ class GameManager : public Component {
   Task playtut(Object* obj);
 
   // --- scoring and sounds (foot tennis)
-  void IncrementScoreSame();
-  void IncrementScoreOpposite();
-  void PlayWrongSound();
-  void PlayRightSound();
-  void PlaytHitSound(AudioSource* source);
+  void IncrementScoreSame() override;
+  void IncrementScoreOpposite() override;
+  void PlayWrongSound() override;
+  void PlayRightSound() override;
+  void PlaytHitSound(AudioSource* source) override;
   void ResetBall();
 
   // --- end sequences and the delayed ad tasks

@@ -1,6 +1,5 @@
 #include "game/menus/watchvideo.h"
 
-#include "game/match/game_manager.h"
 #include "game/progress/keys.h"
 #include "game/progress/progress.h"
 #include "platform/ads/ad_settings.h"
@@ -52,7 +51,7 @@ void watchvideo::AdCallbackhanler(ShowResult result) {
 }
 
 void watchvideo::ifVideoWatched() {
-  if (auto* gm = object().getComponent<GameManager>()) gm->nextLevel();
+  if (reward) reward();
   leaveMatch();
 }
 

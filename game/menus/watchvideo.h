@@ -3,6 +3,7 @@
 // been watched to the end, counts the level as won for the progress and leaves the match. A
 // failed or skipped video leaves the match without the reward. Sits on the match
 // controller's object.
+#include <functional>
 #include <string>
 
 #include "platform/ads/rewarded_video_service.h"
@@ -13,6 +14,8 @@ namespace zd {
 class watchvideo : public Component {
  public:
   static constexpr const char* kPlacement = "rewardedVideo";
+
+  std::function<void()> reward;  // counts the level as won (the match controller's nextLevel)
 
   // Prepares the rewarded-video and the banner and interstitial services (on the device).
   void start() override;

@@ -1,6 +1,7 @@
 #include "game/tennis/ball.h"
 
-#include "game/match/game_manager.h"
+#include "game/signals/match_signals.h"
+#include "game/tennis/rally_scorer.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -48,11 +49,11 @@ void Ball::contactRules(Object& touched) {
     startTask(ResetBall(&touched));
   } else if (tag == "PlayerWall") {
     // Both tests read Hitter as it is now; the first booking empties it.
-    if (GameManager::Hitter == "Player") {
+    if (MatchSignals::Hitter == "Player") {
       if (_gM) _gM->IncrementScoreOpposite();
       paint(touched, Color::red());
     }
-    if (GameManager::Hitter == "Bot") {
+    if (MatchSignals::Hitter == "Bot") {
       if (_gM) _gM->IncrementScoreSame();
       paint(touched, Color::red());
       if (_gM) _gM->PlayWrongSound();
@@ -60,11 +61,11 @@ void Ball::contactRules(Object& touched) {
     guardStep(touched);
     startTask(ResetBall(&touched));
   } else if (tag == "OpponentWall") {
-    if (GameManager::Hitter == "Bot") {
+    if (MatchSignals::Hitter == "Bot") {
       if (_gM) _gM->IncrementScoreOpposite();
       paint(touched, Color::green());
     }
-    if (GameManager::Hitter == "Player") {
+    if (MatchSignals::Hitter == "Player") {
       if (_gM) _gM->IncrementScoreSame();
       paint(touched, Color::green());
       if (_gM) _gM->PlayRightSound();

@@ -6,7 +6,7 @@
 
 namespace zd {
 
-class GameManager;
+class RallyScorer;
 class Rigidbody;
 class AudioSource;
 struct AudioClip;
@@ -14,7 +14,7 @@ struct AudioClip;
 class Ball : public Component {
  public:
   Vec3 initialPos;              // where every reset puts the ball back
-  GameManager* _gM = nullptr;   // the match controller
+  RallyScorer* _gM = nullptr;  // the match controller keeps the score
   bool isGoingToReset = false;  // kick guard: no kicks while true
   AudioClip* BallHitGround = nullptr;
 

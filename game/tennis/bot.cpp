@@ -1,6 +1,7 @@
 #include "game/tennis/bot.h"
 
-#include "game/match/game_manager.h"
+#include "game/signals/match_signals.h"
+#include "game/tennis/rally_scorer.h"
 #include "game/tennis/ball.h"
 #include "game/tennis/shot_manager.h"
 #include "platform/anim/animator.h"
@@ -37,7 +38,7 @@ void Bot::onTriggerEnter(Object& other) {
   if (!shotManager) shotManager = object().getComponent<ShotManager>();
   if (!shotManager) return;
 
-  GameManager::Hitter = "Bot";
+  MatchSignals::Hitter = "Bot";
   Shot& shot = PickShot();
   Vec3 d = (PickTarget() - object().position()).normalized();
   if (auto* rb = other.getComponent<Rigidbody>())

@@ -10,14 +10,14 @@
 namespace zd {
 
 class Animator;
-class GameManager;
+class RallyScorer;
 class ShotManager;
 
 enum class AILevel { Easy = 0, Medium = 1, Hard = 2, VeryHigh = 3 };
 
 class Bot : public Component {
  public:
-  GameManager* _gM = nullptr;
+  RallyScorer* _gM = nullptr;
   float speed = 40;  // units per second; the level task replaces it
   Animator* animator = nullptr;
   Object* ball = nullptr;

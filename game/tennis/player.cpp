@@ -1,6 +1,7 @@
 #include "game/tennis/player.h"
 
-#include "game/match/game_manager.h"
+#include "game/signals/match_signals.h"
+#include "game/tennis/rally_scorer.h"
 #include "game/progress/keys.h"
 #include "game/progress/progress.h"
 #include "game/tennis/ball.h"
@@ -64,7 +65,7 @@ void Player::onTriggerEnter(Object& other) {
   if (!shotManager) return;
 
   currentShot = Random::range(0, 2) == 1 ? &shotManager->flat : &shotManager->topSpin;
-  GameManager::Hitter = "Player";
+  MatchSignals::Hitter = "Player";
   debugLog("trigger");
 
   Vec3 target = savedQuest() >= 8 ? PickTarget() : (aimTarget ? aimTarget->position() : Vec3{});

@@ -10,7 +10,7 @@
 namespace zd {
 
 class Animator;
-class GameManager;
+class RallyScorer;
 class Joystick;
 class ShotManager;
 class Collider;
@@ -23,7 +23,7 @@ class Player : public Component {
   static constexpr float kHalfCourtZ = -13.5f;
 
   Animator* animatorPlayer = nullptr;
-  GameManager* _gM = nullptr;
+  RallyScorer* _gM = nullptr;
   Joystick* joystick = nullptr;
   Object* aimTarget = nullptr;   // where kicks go while progress is low
   std::vector<Object*> targets;  // where kicks go once "SavedQuest" reaches 8

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/match/game_manager.h"
-#include "game/menus/focus_pause.h"
+#include "game/match/focus_pause.h"
 #include "game/menus/settings_panel.h"
 #include "platform/audio/audio.h"
 #include "tests/game/menus/menus_fixture.h"

@@ -37,6 +37,7 @@ class WatchVideoTest : public AdsFixture {
       gm->playerData = {&record};
       gm->enemyData = {&record};
       unlock = o.addComponent<watchvideo>();
+      unlock->reward = [g = gm] { g->nextLevel(); };
     });
   }
   void TearDown() override {

@@ -1,4 +1,4 @@
-#include "game/menus/focus_pause.h"
+#include "game/match/focus_pause.h"
 
 #include "game/match/game_manager.h"
 #include "game/menus/settings.h"
