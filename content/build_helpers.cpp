@@ -1,5 +1,9 @@
 #include "content/build_helpers.h"
 
+#include "game/progress/player_data.h"
+#include "platform/anim/animator.h"
+#include "platform/render/character_model.h"
+
 namespace zd::content {
 
 Material& material(const std::string& name, Color c, bool transparent) {
@@ -15,14 +19,31 @@ Material& texturedMaterial(const std::string& name, Texture& t, Color c, bool tr
   return m;
 }
 
-Object& meshObject(Scene& s, Object* parent, const std::string& name, MeshKind kind, Vec3 pos,
-                   Vec3 size, Material* mat) {
+namespace {
+
+Object& drawnObject(Scene& s, Object* parent, const std::string& name, MeshKind kind, Vec3 size,
+                    Material* mat) {
   Object& o = s.createObject(name, parent);
-  o.setPosition(pos);
   auto* mr = o.addComponent<MeshRenderer>();
   mr->mesh = kind;
   mr->size = size;
   mr->material = mat;
+  return o;
+}
+
+}  // namespace
+
+Object& meshObject(Scene& s, Object* parent, const std::string& name, MeshKind kind, Vec3 pos,
+                   Vec3 size, Material* mat) {
+  Object& o = drawnObject(s, parent, name, kind, size, mat);
+  o.setPosition(pos);
+  return o;
+}
+
+Object& localMeshObject(Scene& s, Object* parent, const std::string& name, MeshKind kind,
+                        Vec3 localPos, Vec3 size, Material* mat) {
+  Object& o = drawnObject(s, parent, name, kind, size, mat);
+  o.setLocalPosition(localPos);
   return o;
 }
 
@@ -51,6 +72,33 @@ Rigidbody& ballBody(Object& o, const BallSpec& spec, Material* mat) {
   col->material.bounciness = spec.bounce;
   col->material.friction = spec.friction;
   return *rb;
+}
+
+Animator& personAnimator(Object& o) {
+  auto* a = o.addComponent<Animator>();
+  a->states = {{"idle", Pose::Idle},
+               {"select", Pose::Select},
+               {"celebrate", Pose::Celebrate},
+               {"kick", Pose::Kick},
+               {"run", Pose::Run}};
+  a->defaultState = "idle";
+  a->stateLength = 1.1f;
+  return *a;
+}
+
+CharacterModel& person(Object& o, const PlayerData& record, const std::string& kind) {
+  auto* model = o.addComponent<CharacterModel>();
+  model->skin = record.material;
+  model->shorts = &material("MenuShorts" + kind, Color::rgb(245, 245, 245));
+  model->body = &material("MenuBody" + kind,
+                          record.type == 0 ? Color::rgb(236, 188, 150) : Color::rgb(150, 100, 70));
+  model->hair = &material("MenuHair" + kind,
+                          record.type == 0 ? Color::rgb(60, 40, 24) : Color::rgb(20, 18, 16));
+  model->shoes = &material("MenuShoes", Color::rgb(40, 40, 44));
+  model->socks = &material("MenuSocks", Color::white());
+  model->number = record.type == 0 ? 7 : 10;
+  model->runWhenMoving = false;
+  return *model;
 }
 
 }  // namespace zd::content

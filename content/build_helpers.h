@@ -1,5 +1,5 @@
 #pragma once
-// Small builders the match sets share: materials, drawn objects, box colliders, balls.
+// Small builders the scenes share: materials, drawn objects, box colliders, balls, people.
 #include <string>
 
 #include "platform/core/math.h"
@@ -9,6 +9,12 @@
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 
+namespace zd {
+class Animator;
+class CharacterModel;
+class PlayerData;
+}  // namespace zd
+
 namespace zd::content {
 
 // The registry's material of this name, set to this colour (each build starts from the scene's
@@ -17,9 +23,11 @@ Material& material(const std::string& name, Color c, bool transparent = false);
 Material& texturedMaterial(const std::string& name, Texture& t, Color c = Color::white(),
                            bool transparent = false);
 
-// An object drawn as one mesh of this size.
+// An object drawn as one mesh of this size, at a world position or one relative to its parent.
 Object& meshObject(Scene& s, Object* parent, const std::string& name, MeshKind kind, Vec3 pos,
                    Vec3 size, Material* mat);
+Object& localMeshObject(Scene& s, Object* parent, const std::string& name, MeshKind kind,
+                        Vec3 localPos, Vec3 size, Material* mat);
 
 Collider& boxCollider(Object& o, Vec3 size, float bounce = 0, float friction = 0.6f,
                       Vec3 centre = {});
@@ -33,5 +41,11 @@ struct BallSpec {
   float friction = 0.6f;
 };
 Rigidbody& ballBody(Object& o, const BallSpec& spec, Material* mat);
+
+// A person dressed in a catalogue record's skin material, for the menus' 3D backdrops. Faces
+// +z of its object; `kind` names its own materials.
+CharacterModel& person(Object& o, const PlayerData& record, const std::string& kind);
+// An animator that knows the idle, select, celebrate, kick and run states of a person.
+Animator& personAnimator(Object& o);
 
 }  // namespace zd::content

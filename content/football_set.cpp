@@ -62,9 +62,9 @@ Object& volume(Scene& s, Object* parent, const std::string& name, const char* ta
 // ------------------------------------------------------------------ pitch and stadium
 
 void buildPitch(Scene& s, Object* root) {
-  Texture& grass = Assets::texture("FootballGrass");
-  if (grass.width == 0)
-    procedural::grass(grass, Color::rgb(96, 170, 72), Color::rgb(74, 146, 56), 12, 512, 11);
+  Texture& grass = Assets::texture("FootballGrass", [&](Texture& tex) {
+    procedural::grass(tex, Color::rgb(96, 170, 72), Color::rgb(74, 146, 56), 12, 512, 11);
+  });
   Object& pitch = meshObject(s, root, "FootballPitch", MeshKind::Plane, {0, 0, -20}, {80, 1, 90},
                              &texturedMaterial("FootballPitch", grass));
   // The stripes run across the pitch, as mown from touchline to touchline.
@@ -95,9 +95,9 @@ void buildPitch(Scene& s, Object* root) {
              {0.45f, 0.01f, 0.45f}, &line);
 
   // Boards behind the goal ("grill") and stands above them, for a ground to look at.
-  Texture& boards = Assets::texture("FootballBoards");
-  if (boards.width == 0)
-    procedural::stripes(boards, Color::rgb(20, 90, 200), Color::rgb(250, 200, 40), 10);
+  Texture& boards = Assets::texture("FootballBoards", [&](Texture& tex) {
+    procedural::stripes(tex, Color::rgb(20, 90, 200), Color::rgb(250, 200, 40), 10);
+  });
   Object& grill = meshObject(s, root, "AdBoards", MeshKind::Box, {0, 0.5f, 7}, {44, 1, 0.2f},
                              &texturedMaterial("FootballBoards", boards));
   grill.getComponent<MeshRenderer>()->uvScale = {4, 1};
@@ -105,9 +105,9 @@ void buildPitch(Scene& s, Object* root) {
   boxCollider(grill, {44, 1, 0.2f}, 0.3f);
 
   // Tiers of a crowd: speckled bands, each row a step higher and further back.
-  Texture& crowd = Assets::texture("FootballCrowd");
-  if (crowd.width == 0)
-    procedural::grass(crowd, Color::rgb(150, 160, 185), Color::rgb(92, 100, 128), 2, 256, 5);
+  Texture& crowd = Assets::texture("FootballCrowd", [&](Texture& tex) {
+    procedural::grass(tex, Color::rgb(150, 160, 185), Color::rgb(92, 100, 128), 2, 256, 5);
+  });
   Material& stands = texturedMaterial("FootballStands", crowd);
   for (int i = 0; i < 5; ++i) {
     float z = 10 + i * 1.6f;
@@ -173,8 +173,9 @@ GoalParts buildGoal(Scene& s, Object* root) {
   g.frame = {&left, &right, &bar};
 
   // The net: see-through meshes with solid "Net" faces behind them.
-  Texture& netTex = Assets::texture("FootballNet");
-  if (netTex.width == 0) procedural::net(netTex, Color(0.95f, 0.95f, 0.95f, 0.7f), 10, 0.08f);
+  Texture& netTex = Assets::texture("FootballNet", [&](Texture& tex) {
+    procedural::net(tex, Color(0.95f, 0.95f, 0.95f, 0.7f), 10, 0.08f);
+  });
   Material& netMat = texturedMaterial("FootballNet", netTex, Color::white(), true);
   auto net = [&](const std::string& name, Vec3 pos, Vec3 size, Vec2 uv) -> Object& {
     Object& o = meshObject(s, &goal, name, MeshKind::Box, pos, size, &netMat);
@@ -291,8 +292,9 @@ std::vector<Texture*> outfits() {
                           Color::rgb(250, 200, 40)};
   std::vector<Texture*> list;
   for (int i = 0; i < 5; ++i) {
-    Texture& t = Assets::texture("FootballOutfit" + std::to_string(i));
-    if (t.width == 0) procedural::numberedShirt(t, shirts[i], trims[i], trims[i], i == 0 ? 1 : 9);
+    Texture& t = Assets::texture("FootballOutfit" + std::to_string(i), [&](Texture& tex) {
+      procedural::numberedShirt(tex, shirts[i], trims[i], trims[i], i == 0 ? 1 : 9);
+    });
     list.push_back(&t);
   }
   return list;
@@ -328,9 +330,9 @@ Object& buildFootballSet(Scene& scene, GameManager* gm) {
   Object& ballObj = scene.createObject("Ball", &frame);
   ballObj.tag = "Ball";
   ballObj.setPosition(kSpot);
-  Texture& ballTex = Assets::texture("FootballBall");
-  if (ballTex.width == 0)
-    procedural::checker(ballTex, Color::rgb(250, 250, 250), Color::rgb(30, 30, 34), 6, 64);
+  Texture& ballTex = Assets::texture("FootballBall", [&](Texture& tex) {
+    procedural::checker(tex, Color::rgb(250, 250, 250), Color::rgb(30, 30, 34), 6, 64);
+  });
   Rigidbody* rb = &ballBody(ballObj, {kBallRadius, 0.43f, 0.3f, 0.55f, 0.4f},
                             &texturedMaterial("FootballBall", ballTex));
   auto* trail = ballObj.addComponent<Trail>();

@@ -6,12 +6,12 @@
 #include "game/menus/cl_manager.h"
 #include "game/menus/load_scene.h"
 #include "game/menus/loadingscene.h"
-#include "game/menus/ui_grid.h"
-#include "game/menus/ui_pulse.h"
 #include "game/progress/keys.h"
 #include "game/progress/progress.h"
 #include "platform/audio/audio.h"
 #include "platform/scene/object.h"
+#include "platform/ui/ui_grid.h"
+#include "platform/ui/ui_pulse.h"
 
 namespace zd::content {
 

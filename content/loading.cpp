@@ -3,13 +3,14 @@
 #include <cmath>
 #include <string>
 
+#include "content/build_helpers.h"
 #include "content/menu_style.h"
 #include "game/match/level_catalogue.h"
 #include "game/menus/loadsync.h"
-#include "game/menus/turntable.h"
 #include "game/progress/keys.h"
 #include "game/progress/progress.h"
 #include "platform/scene/object.h"
+#include "platform/ui/turntable.h"
 
 namespace zd::content {
 
@@ -54,11 +55,11 @@ void buildLoading(Scene& s) {
   auto* cam = camObj.addComponent<Camera>();
   cam->background = Color::rgb(12, 20, 48);
   cam->fieldOfView = 40;
-  Material& ballMat = flat(football ? "LoadingFootball" : "LoadingTennisBall",
-                           football ? kWhite : Color::rgb(222, 255, 60));
+  Material& ballMat = material(football ? "LoadingFootball" : "LoadingTennisBall",
+                               football ? kWhite : Color::rgb(222, 255, 60));
   if (football) ballMat.mainTexture = &footballTexture();
-  Object& ball =
-      mesh(s, "LoadingBall", nullptr, MeshKind::Sphere, {0, 0.32f, 0}, {1, 1, 1}, &ballMat);
+  Object& ball = localMeshObject(s, nullptr, "LoadingBall", MeshKind::Sphere, {0, 0.32f, 0},
+                                 {1, 1, 1}, &ballMat);
   ball.setEulerAngles({18, 0, 12});
   auto* spin = ball.addComponent<Turntable>();
   spin->degreesPerSecond = 140;

@@ -2,16 +2,15 @@
 
 #include <string>
 
+#include "content/build_helpers.h"
 #include "content/menu_style.h"
 #include "content/tennis_set.h"
-#include "game/menus/back_key_close.h"
 #include "game/menus/loading_canvas_menu.h"
 #include "game/menus/loadingscene.h"
 #include "game/menus/mainmenu.h"
 #include "game/menus/mode_selection.h"
 #include "game/menus/settings_panel.h"
 #include "game/menus/sharetext.h"
-#include "game/menus/turntable.h"
 #include "game/progress/keys.h"
 #include "game/progress/player_data.h"
 #include "game/progress/progress.h"
@@ -22,6 +21,8 @@
 #include "platform/render/character_model.h"
 #include "platform/render/procedural.h"
 #include "platform/scene/object.h"
+#include "platform/ui/back_key_close.h"
+#include "platform/ui/turntable.h"
 
 namespace zd::content {
 
@@ -269,71 +270,76 @@ void buildMenuBackdrop(Scene& s) {
   sun.setEulerAngles({48, 28, 0});
   sun.addComponent<Light>()->intensity = 1.1f;
 
-  Texture& grass = Assets::texture("MenuGrass");
-  if (grass.width == 0)
-    procedural::grass(grass, Color::rgb(96, 172, 74), Color::rgb(74, 148, 58), 14, 512, 5);
-  Material& pitch = flat("MenuPitch", kWhite);
+  Texture& grass = Assets::texture("MenuGrass", [&](Texture& tex) {
+    procedural::grass(tex, Color::rgb(96, 172, 74), Color::rgb(74, 148, 58), 14, 512, 5);
+  });
+  Material& pitch = material("MenuPitch", kWhite);
   pitch.mainTexture = &grass;
-  mesh(s, "BackdropPitch", &root, MeshKind::Plane, {0, 0, 6}, {70, 1, 70}, &pitch)
+  localMeshObject(s, &root, "BackdropPitch", MeshKind::Plane, {0, 0, 6}, {70, 1, 70}, &pitch)
       .getComponent<MeshRenderer>()
       ->uvScale = {7, 7};
-  Material& line = flat("MenuLine", Color::rgb(245, 245, 240));
-  mesh(s, "BackdropBoxLine", &root, MeshKind::Box, {0, 0.01f, 3.5f}, {16.5f, 0.02f, 0.12f}, &line);
-  mesh(s, "BackdropBoxSideL", &root, MeshKind::Box, {-8.2f, 0.01f, 6.2f}, {0.12f, 0.02f, 5.5f},
-       &line);
-  mesh(s, "BackdropBoxSideR", &root, MeshKind::Box, {8.2f, 0.01f, 6.2f}, {0.12f, 0.02f, 5.5f},
-       &line);
-  mesh(s, "BackdropGoalLine", &root, MeshKind::Box, {0, 0.01f, 9}, {40, 0.02f, 0.12f}, &line);
+  Material& line = material("MenuLine", Color::rgb(245, 245, 240));
+  localMeshObject(s, &root, "BackdropBoxLine", MeshKind::Box, {0, 0.01f, 3.5f},
+                  {16.5f, 0.02f, 0.12f}, &line);
+  localMeshObject(s, &root, "BackdropBoxSideL", MeshKind::Box, {-8.2f, 0.01f, 6.2f},
+                  {0.12f, 0.02f, 5.5f}, &line);
+  localMeshObject(s, &root, "BackdropBoxSideR", MeshKind::Box, {8.2f, 0.01f, 6.2f},
+                  {0.12f, 0.02f, 5.5f}, &line);
+  localMeshObject(s, &root, "BackdropGoalLine", MeshKind::Box, {0, 0.01f, 9}, {40, 0.02f, 0.12f},
+                  &line);
 
   // The goal.
-  Material& post = flat("MenuPost", kWhite);
+  Material& post = material("MenuPost", kWhite);
   const float gz = 9, gw = 3.66f, gh = 2.44f;
-  mesh(s, "BackdropPostL", &root, MeshKind::Cylinder, {-gw, gh * 0.5f, gz}, {0.12f, gh, 0.12f},
-       &post);
-  mesh(s, "BackdropPostR", &root, MeshKind::Cylinder, {gw, gh * 0.5f, gz}, {0.12f, gh, 0.12f},
-       &post);
-  mesh(s, "BackdropBar", &root, MeshKind::Box, {0, gh, gz}, {2 * gw + 0.12f, 0.12f, 0.12f}, &post);
-  Texture& netTex = Assets::texture("MenuNet");
-  if (netTex.width == 0) procedural::net(netTex, Color::rgb(240, 240, 240), 20, 0.1f);
-  Material& net = flat("MenuNetMat", kWhite);
+  localMeshObject(s, &root, "BackdropPostL", MeshKind::Cylinder, {-gw, gh * 0.5f, gz},
+                  {0.12f, gh, 0.12f}, &post);
+  localMeshObject(s, &root, "BackdropPostR", MeshKind::Cylinder, {gw, gh * 0.5f, gz},
+                  {0.12f, gh, 0.12f}, &post);
+  localMeshObject(s, &root, "BackdropBar", MeshKind::Box, {0, gh, gz},
+                  {2 * gw + 0.12f, 0.12f, 0.12f}, &post);
+  Texture& netTex = Assets::texture(
+      "MenuNet", [&](Texture& tex) { procedural::net(tex, Color::rgb(240, 240, 240), 20, 0.1f); });
+  Material& net = material("MenuNetMat", kWhite);
   net.mainTexture = &netTex;
   net.transparent = true;
-  mesh(s, "BackdropNetBack", &root, MeshKind::Box, {0, gh * 0.5f, gz + 1.6f}, {2 * gw, gh, 0.02f},
-       &net)
+  localMeshObject(s, &root, "BackdropNetBack", MeshKind::Box, {0, gh * 0.5f, gz + 1.6f},
+                  {2 * gw, gh, 0.02f}, &net)
       .getComponent<MeshRenderer>()
       ->uvScale = {4, 1.4f};
-  mesh(s, "BackdropNetTop", &root, MeshKind::Box, {0, gh, gz + 0.8f}, {2 * gw, 0.02f, 1.6f}, &net);
+  localMeshObject(s, &root, "BackdropNetTop", MeshKind::Box, {0, gh, gz + 0.8f},
+                  {2 * gw, 0.02f, 1.6f}, &net);
 
   // Boards and stands behind the goal.
-  Texture& boards = Assets::texture("MenuBoards");
-  if (boards.width == 0)
-    procedural::stripes(boards, Color::rgb(20, 90, 200), Color::rgb(250, 200, 40), 10);
-  Material& boardMat = flat("MenuBoardsMat", kWhite);
+  Texture& boards = Assets::texture("MenuBoards", [&](Texture& tex) {
+    procedural::stripes(tex, Color::rgb(20, 90, 200), Color::rgb(250, 200, 40), 10);
+  });
+  Material& boardMat = material("MenuBoardsMat", kWhite);
   boardMat.mainTexture = &boards;
-  mesh(s, "BackdropBoards", &root, MeshKind::Box, {0, 0.45f, 13}, {60, 0.9f, 0.2f}, &boardMat)
+  localMeshObject(s, &root, "BackdropBoards", MeshKind::Box, {0, 0.45f, 13}, {60, 0.9f, 0.2f},
+                  &boardMat)
       .getComponent<MeshRenderer>()
       ->uvScale = {6, 1};
-  Texture& crowd = Assets::texture("MenuCrowd");
-  if (crowd.width == 0)
-    procedural::checker(crowd, Color::rgb(200, 60, 60), Color::rgb(60, 70, 160), 48);
+  Texture& crowd = Assets::texture("MenuCrowd", [&](Texture& tex) {
+    procedural::checker(tex, Color::rgb(200, 60, 60), Color::rgb(60, 70, 160), 48);
+  });
   for (int tier = 0; tier < 4; ++tier) {
     // Each tier a little darker, so the stand reads as steps.
     const float k = 1.0f - 0.1f * static_cast<float>(tier);
-    Material& crowdMat = flat("MenuCrowdMat" + std::to_string(tier), Color(k, k, k));
+    Material& crowdMat = material("MenuCrowdMat" + std::to_string(tier), Color(k, k, k));
     crowdMat.mainTexture = &crowd;
     const float y = 1.4f + 1.3f * static_cast<float>(tier),
                 z = 15 + 1.6f * static_cast<float>(tier);
-    mesh(s, "BackdropStand" + std::to_string(tier), &root, MeshKind::Box, {0, y, z},
-         {70, 1.4f, 1.6f}, &crowdMat)
+    localMeshObject(s, &root, "BackdropStand" + std::to_string(tier), MeshKind::Box, {0, y, z},
+                    {70, 1.4f, 1.6f}, &crowdMat)
         .getComponent<MeshRenderer>()
         ->uvScale = {12, 1};
   }
 
   // The ball on the spot and the two sides' first characters.
-  Material& ballMat = flat("MenuBallMat", kWhite);
+  Material& ballMat = material("MenuBallMat", kWhite);
   ballMat.mainTexture = &footballTexture();
-  Object& ball = mesh(s, "BackdropBall", &root, MeshKind::Sphere, {0.4f, 0.11f, 2.2f},
-                      {0.22f, 0.22f, 0.22f}, &ballMat);
+  Object& ball = localMeshObject(s, &root, "BackdropBall", MeshKind::Sphere, {0.4f, 0.11f, 2.2f},
+                                 {0.22f, 0.22f, 0.22f}, &ballMat);
   ball.getComponent<MeshRenderer>()->castShadow = true;
 
   const auto& users = tennisRecords(0);
@@ -344,14 +350,14 @@ void buildMenuBackdrop(Scene& s) {
     hero.setRotation(Quat::euler(0, 160, 0));
     personAnimator(hero).loopStates.insert("celebrate");
     hero.getComponent<Animator>()->defaultState = "celebrate";
-    person(s, hero, *users[0], "Hero");
+    person(hero, *users[0], "Hero");
   }
   if (!rivals.empty()) {
     Object& rival = s.createObject("BackdropRival", &root);
     rival.setPosition({4.8f, 0, 2.2f});
     rival.setRotation(Quat::euler(0, 200, 0));
     personAnimator(rival);
-    person(s, rival, *rivals[0], "Rival");
+    person(rival, *rivals[0], "Rival");
   }
 
   // A camera rig that drifts slowly from side to side.

@@ -3,34 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <map>
-#include <tuple>
 #include <vector>
 
-#include "game/menus/text_feed.h"
 #include "game/progress/keys.h"
-#include "game/progress/player_data.h"
 #include "game/progress/progress.h"
-#include "platform/anim/animator.h"
 #include "platform/render/assets.h"
-#include "platform/render/character_model.h"
+#include "platform/render/canvas.h"
 #include "platform/render/procedural.h"
 #include "platform/scene/object.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#pragma GCC diagnostic ignored "-Wconversion"
-#pragma GCC diagnostic ignored "-Wdouble-promotion"
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb_truetype.h>
-#pragma GCC diagnostic pop
+#include "platform/ui/text_feed.h"
 
 namespace zd::content::menu {
 
@@ -127,267 +108,7 @@ UiText& liveText(Scene& s, const std::string& name, Object* parent, UiRect rect,
 
 namespace {
 
-Color mix(Color a, Color b, float k) {
-  return {a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k,
-          a.a + (b.a - a.a) * k};
-}
-Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-// std::hypot guards against overflow the pictures never get near, and costs much more.
-float len(float x, float y) { return std::sqrt(x * x + y * y); }
-
-// Pixels with straight alpha, row 0 at the top; written bottom-up into a Texture at the end.
-struct Canvas {
-  int w, h;
-  std::vector<Color> px;
-  Canvas(int width, int height)
-      : w(width), h(height), px(static_cast<std::size_t>(width * height), Color::clear()) {}
-
-  void over(int x, int y, Color c, float coverage) {
-    if (x < 0 || y < 0 || x >= w || y >= h) return;
-    const float a = c.a * clamp01(coverage);
-    if (a <= 0) return;
-    Color& d = px[static_cast<std::size_t>(y * w + x)];
-    const float out = a + d.a * (1 - a);
-    if (out <= 0) return;
-    auto ch = [&](float s, float t) { return (s * a + t * d.a * (1 - a)) / out; };
-    d = {ch(c.r, d.r), ch(c.g, d.g), ch(c.b, d.b), out};
-  }
-
-  // Paints every pixel whose signed distance (negative inside, in pixels) is below half a
-  // pixel, anti-aliased over the edge.
-  // Only pixels inside `bounds` are looked at; a small shape sets them around itself.
-  struct Bounds {
-    float x0 = -1e9f, y0 = -1e9f, x1 = 1e9f, y1 = 1e9f;
-  } bounds;
-
-  template <class Sdf, class Paint>
-  void fill(Sdf sdf, Paint paint) {
-    const int x0 = std::max(0, static_cast<int>(std::floor(bounds.x0)) - 1);
-    const int y0 = std::max(0, static_cast<int>(std::floor(bounds.y0)) - 1);
-    const int x1 = std::min(w, static_cast<int>(std::ceil(bounds.x1)) + 1);
-    const int y1 = std::min(h, static_cast<int>(std::ceil(bounds.y1)) + 1);
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
-        const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
-        const float cov = clamp01(0.5f - sdf(fx, fy));
-        if (cov > 0) over(x, y, paint(fx, fy), cov);
-      }
-  }
-
-  void write(Texture& t, const std::string& name) const {
-    t.name = name;
-    t.width = w;
-    t.height = h;
-    t.rgba.assign(static_cast<std::size_t>(w * h * 4), 0);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const Color& c = px[static_cast<std::size_t>(y * w + x)];
-        std::uint8_t* o = &t.rgba[static_cast<std::size_t>(((h - 1 - y) * w + x) * 4)];
-        o[0] = static_cast<std::uint8_t>(std::lround(clamp01(c.r) * 255));
-        o[1] = static_cast<std::uint8_t>(std::lround(clamp01(c.g) * 255));
-        o[2] = static_cast<std::uint8_t>(std::lround(clamp01(c.b) * 255));
-        o[3] = static_cast<std::uint8_t>(std::lround(clamp01(c.a) * 255));
-      }
-    ++t.version;
-  }
-};
-
-// Keeps a canvas's fills inside a box while it lives.
-struct Within {
-  Canvas& c;
-  Canvas::Bounds saved;
-  Within(Canvas& canvas, float x0, float y0, float x1, float y1) : c(canvas), saved(canvas.bounds) {
-    c.bounds = {x0, y0, x1, y1};
-  }
-  ~Within() { c.bounds = saved; }
-  Within(const Within&) = delete;
-  Within& operator=(const Within&) = delete;
-};
-
-float sdCircle(float x, float y, float cx, float cy, float r) { return len(x - cx, y - cy) - r; }
-
-float sdRoundRect(float x, float y, float cx, float cy, float hw, float hh, float r) {
-  const float qx = std::fabs(x - cx) - hw + r, qy = std::fabs(y - cy) - hh + r;
-  return len(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
-}
-
-struct P2 {
-  float x, y;
-};
-
-// Signed distance to a simple polygon, negative inside.
-float sdPolygon(float x, float y, const std::vector<P2>& v) {
-  float d = 1e9f, sign = 1;
-  const std::size_t n = v.size();
-  for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-    const float ex = v[j].x - v[i].x, ey = v[j].y - v[i].y;
-    const float wx = x - v[i].x, wy = y - v[i].y;
-    const float t = clamp01((wx * ex + wy * ey) / (ex * ex + ey * ey));
-    const float bx = wx - ex * t, by = wy - ey * t;
-    d = std::min(d, bx * bx + by * by);
-    const bool c1 = y >= v[i].y, c2 = y<v[j].y, c3 = ex * wy> ey * wx;
-    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
-  }
-  return sign * std::sqrt(d);
-}
-
-std::vector<P2> regular(float cx, float cy, float r, int n, float startDeg) {
-  std::vector<P2> v;
-  for (int i = 0; i < n; ++i) {
-    const float a =
-        (startDeg + 360.0f * static_cast<float>(i) / static_cast<float>(n)) * 0.0174533f;
-    v.push_back({cx + r * std::cos(a), cy - r * std::sin(a)});
-  }
-  return v;
-}
-
-std::vector<P2> star(float cx, float cy, float outer, float inner) {
-  std::vector<P2> v;
-  for (int i = 0; i < 10; ++i) {
-    const float r = i % 2 == 0 ? outer : inner;
-    const float a = (90.0f + 36.0f * static_cast<float>(i)) * 0.0174533f;
-    v.push_back({cx + r * std::cos(a), cy - r * std::sin(a)});
-  }
-  return v;
-}
-
-// --- text: a distance field of a whole line, from the glyphs' own fields
-
-struct Font {
-  std::vector<unsigned char> data;
-  stbtt_fontinfo info{};
-  bool ok = false;
-};
-
-const Font& boldFont() {
-  static Font f = [] {
-    Font font;
-    const char* path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    if (std::FILE* file = std::fopen(path, "rb")) {
-      std::fseek(file, 0, SEEK_END);
-      long n = std::ftell(file);
-      std::fseek(file, 0, SEEK_SET);
-      if (n > 0) {
-        font.data.resize(static_cast<std::size_t>(n));
-        font.ok = std::fread(font.data.data(), 1, font.data.size(), file) == font.data.size();
-      }
-      std::fclose(file);
-    }
-    font.ok = font.ok && stbtt_InitFont(&font.info, font.data.data(), 0) != 0;
-    return font;
-  }();
-  return f;
-}
-
-// Inside distance in pixels (positive inside the letters), `pad` pixels of margin around.
-struct Field {
-  int w = 0, h = 0;
-  std::vector<float> d;
-  float at(int x, int y) const {
-    if (x < 0 || y < 0 || x >= w || y >= h) return -1e3f;
-    return d[static_cast<std::size_t>(y * w + x)];
-  }
-};
-
-// A glyph's distance field is slow to make; the icons use the same digits over and over.
-struct GlyphField {
-  int w = 0, h = 0, xoff = 0, yoff = 0;
-  std::vector<unsigned char> pixels;
-};
-
-const GlyphField& glyphField(const Font& font, float scale, char ch, int pad, float perPixel) {
-  static std::map<std::tuple<float, char, int>, GlyphField> cache;
-  auto [it, made] = cache.try_emplace({scale, ch, pad});
-  if (made) {
-    GlyphField& gf = it->second;
-    unsigned char* g = stbtt_GetCodepointSDF(&font.info, scale, ch, pad, 128, perPixel, &gf.w,
-                                             &gf.h, &gf.xoff, &gf.yoff);
-    if (g) {
-      gf.pixels.assign(g, g + static_cast<std::size_t>(gf.w * gf.h));
-      stbtt_FreeSDF(g, nullptr);
-    }
-  }
-  return it->second;
-}
-
-Field textField(const std::string& s, float pixelHeight, int pad) {
-  Field f;
-  const Font& font = boldFont();
-  if (!font.ok || s.empty()) return f;
-  const float scale = stbtt_ScaleForPixelHeight(&font.info, pixelHeight);
-  int ascent = 0, descent = 0, gap = 0;
-  stbtt_GetFontVMetrics(&font.info, &ascent, &descent, &gap);
-  // The letters' own box: cap height above the baseline is enough for capitals and digits.
-  float pen = 0;
-  std::vector<float> xs;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    xs.push_back(pen);
-    int adv = 0, lsb = 0;
-    stbtt_GetCodepointHMetrics(&font.info, s[i], &adv, &lsb);
-    pen += static_cast<float>(adv) * scale;
-    if (i + 1 < s.size())
-      pen += static_cast<float>(stbtt_GetCodepointKernAdvance(&font.info, s[i], s[i + 1])) * scale;
-  }
-  const float base = static_cast<float>(ascent) * scale;
-  f.w = static_cast<int>(std::ceil(pen)) + 2 * pad;
-  f.h = static_cast<int>(std::ceil((ascent - descent) * scale)) + 2 * pad;
-  f.d.assign(static_cast<std::size_t>(f.w * f.h), -static_cast<float>(pad));
-  const float perPixel = 128.0f / static_cast<float>(pad);
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const GlyphField& gf = glyphField(font, scale, s[i], pad, perPixel);
-    if (gf.pixels.empty()) continue;
-    const int gw = gf.w, gh = gf.h, xo = gf.xoff, yo = gf.yoff;
-    const unsigned char* g = gf.pixels.data();
-    const int ox = pad + static_cast<int>(std::lround(xs[i])) + xo;
-    const int oy = pad + static_cast<int>(std::lround(base)) + yo;
-    for (int y = 0; y < gh; ++y)
-      for (int x = 0; x < gw; ++x) {
-        const int fx = ox + x, fy = oy + y;
-        if (fx < 0 || fy < 0 || fx >= f.w || fy >= f.h) continue;
-        float& dst = f.d[static_cast<std::size_t>(fy * f.w + fx)];
-        dst = std::max(dst, (static_cast<float>(g[y * gw + x]) - 128.0f) / perPixel);
-      }
-  }
-  return f;
-}
-
-struct TextLook {
-  Color top = kWhite, bottom = kWhite;  // fill, as a vertical gradient over the letters
-  Color outline = Color(0, 0, 0, 0.85f);
-  float outlineWidth = 0;
-  Color shadow = Color(0, 0, 0, 0.45f);
-  float shadowOffset = 0;
-};
-
-// Draws the field's letters centred at (cx, cy): shadow, outline, then the fill.
-void drawText(Canvas& c, const Field& f, float cx, float cy, const TextLook& look) {
-  if (f.w == 0) return;
-  const int x0 = static_cast<int>(std::lround(cx - static_cast<float>(f.w) * 0.5f));
-  const int y0 = static_cast<int>(std::lround(cy - static_cast<float>(f.h) * 0.5f));
-  const int off = static_cast<int>(std::lround(look.shadowOffset));
-  // The letters' vertical extent, for the gradient.
-  int top = f.h, bottom = 0;
-  for (int y = 0; y < f.h; ++y)
-    for (int x = 0; x < f.w; ++x)
-      if (f.at(x, y) > 0) {
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
-  const float span = std::max(1.0f, static_cast<float>(bottom - top));
-  for (int y = 0; y < f.h + off; ++y)
-    for (int x = 0; x < f.w + off; ++x) {
-      if (off > 0) {
-        const float ds = f.at(x - off, y - off) + look.outlineWidth;
-        c.over(x0 + x, y0 + y, look.shadow, clamp01(ds + 0.5f));
-      }
-      const float d = f.at(x, y);
-      if (look.outlineWidth > 0)
-        c.over(x0 + x, y0 + y, look.outline, clamp01(d + look.outlineWidth + 0.5f));
-      const float k = clamp01((static_cast<float>(y) - static_cast<float>(top)) / span);
-      c.over(x0 + x, y0 + y, mix(look.top, look.bottom, k), clamp01(d + 0.5f));
-    }
-}
+using namespace paint;
 
 // --- balls
 
@@ -512,18 +233,10 @@ void frame(Canvas& c, float radius, Color color, float width) {
       [&](float, float) { return color; });
 }
 
-// Made once per run: textures live as long as the program.
-template <class Draw>
-Texture& once(const std::string& name, Draw draw) {
-  Texture& t = Assets::texture(name);
-  if (t.width == 0) draw(t);
-  return t;
-}
-
 }  // namespace
 
 Texture& levelIcon(int level) {
-  return once("MenuLevelIcon" + std::to_string(level), [level](Texture& t) {
+  return Assets::texture("MenuLevelIcon" + std::to_string(level), [level](Texture& t) {
     const int S = 256;
     Canvas c(S, S);
     const bool football = progress::isFootballLevel(level);
@@ -586,7 +299,7 @@ Texture& levelIcon(int level) {
 }
 
 Texture& lockTile() {
-  return once("MenuLockTile", [](Texture& t) {
+  return Assets::texture("MenuLockTile", [](Texture& t) {
     const int S = 256;
     Canvas c(S, S);
     roundedTile(c, Color::rgb(92, 102, 128), Color::rgb(46, 52, 70), 40);
@@ -599,7 +312,7 @@ Texture& lockTile() {
 }
 
 Texture& tileGlow() {
-  return once("MenuTileGlow", [](Texture& t) {
+  return Assets::texture("MenuTileGlow", [](Texture& t) {
     const int S = 256;
     Canvas c(S, S);
     frame(c, 44, Color::rgb(255, 214, 70), 12);
@@ -609,7 +322,7 @@ Texture& tileGlow() {
 }
 
 Texture& padlock() {
-  return once("MenuPadlock", [](Texture& t) {
+  return Assets::texture("MenuPadlock", [](Texture& t) {
     const int S = 256;
     Canvas c(S, S);
     drawPadlock(c, S * 0.5f, S * 0.5f, S * 0.95f, kGold, Color::rgb(214, 128, 24));
@@ -618,7 +331,7 @@ Texture& padlock() {
 }
 
 Texture& coin() {
-  return once("MenuCoin", [](Texture& t) {
+  return Assets::texture("MenuCoin", [](Texture& t) {
     const int S = 128;
     Canvas c(S, S);
     const float m = S * 0.5f;
@@ -638,8 +351,8 @@ Texture& coin() {
 }
 
 Texture& logo() {
-  return once("MenuLogo", [](Texture& t) {
-    Field f = textField("ZANDRIVO", 190, 22);
+  return Assets::texture("MenuLogo", [](Texture& t) {
+    TextField f = textField("ZANDRIVO", 190, 22);
     const int w = std::max(64, f.w + 40), h = std::max(32, f.h + 30);
     Canvas c(w, h);
     TextLook look;
@@ -655,7 +368,7 @@ Texture& logo() {
 }
 
 Texture& appIcon() {
-  return once("MenuAppIcon", [](Texture& t) {
+  return Assets::texture("MenuAppIcon", [](Texture& t) {
     const int S = 256;
     Canvas c(S, S);
     // Half pitch, half court, split on the diagonal.
@@ -683,7 +396,7 @@ Texture& appIcon() {
 }
 
 Texture& backdropGradient() {
-  return once("MenuBackdrop", [](Texture& t) {
+  return Assets::texture("MenuBackdrop", [](Texture& t) {
     const int W = 256, H = 256;
     Canvas c(W, H);
     c.fill([](float, float) { return -1.0f; },
@@ -696,13 +409,13 @@ Texture& backdropGradient() {
 }
 
 Texture& footballTexture() {
-  return once("MenuBallSkin", [](Texture& t) {
+  return Assets::texture("MenuBallSkin", [](Texture& t) {
     procedural::checker(t, Color::rgb(250, 250, 250), Color::rgb(30, 30, 34), 6, 64);
   });
 }
 
 Texture& ballIcon(bool football) {
-  return once(football ? "MenuFootballIcon" : "MenuTennisIcon", [football](Texture& t) {
+  return Assets::texture(football ? "MenuFootballIcon" : "MenuTennisIcon", [football](Texture& t) {
     const int S = 128;
     Canvas c(S, S);
     if (football)
@@ -711,54 +424,6 @@ Texture& ballIcon(bool football) {
       drawTennisBall(c, S * 0.5f, S * 0.5f, S * 0.42f);
     c.write(t, football ? "MenuFootballIcon" : "MenuTennisIcon");
   });
-}
-
-// ================================================================== 3D
-
-Object& mesh(Scene& s, const std::string& name, Object* parent, MeshKind kind, Vec3 pos, Vec3 size,
-             Material* material) {
-  Object& o = s.createObject(name, parent);
-  o.setLocalPosition(pos);
-  auto* mr = o.addComponent<MeshRenderer>();
-  mr->mesh = kind;
-  mr->size = size;
-  mr->material = material;
-  return o;
-}
-
-Material& flat(const std::string& name, Color c) {
-  Material& m = Assets::material(name);
-  m.color = c;
-  m.transparent = c.a < 1;
-  return m;
-}
-
-Animator& personAnimator(Object& o) {
-  auto* a = o.addComponent<Animator>();
-  a->states = {{"idle", Pose::Idle},
-               {"select", Pose::Select},
-               {"celebrate", Pose::Celebrate},
-               {"kick", Pose::Kick},
-               {"run", Pose::Run}};
-  a->defaultState = "idle";
-  a->stateLength = 1.1f;
-  return *a;
-}
-
-CharacterModel& person(Scene& s, Object& o, const PlayerData& record, const std::string& kind) {
-  (void)s;
-  auto* model = o.addComponent<CharacterModel>();
-  model->skin = record.material;
-  model->shorts = &flat("MenuShorts" + kind, Color::rgb(245, 245, 245));
-  model->body = &flat("MenuBody" + kind,
-                      record.type == 0 ? Color::rgb(236, 188, 150) : Color::rgb(150, 100, 70));
-  model->hair =
-      &flat("MenuHair" + kind, record.type == 0 ? Color::rgb(60, 40, 24) : Color::rgb(20, 18, 16));
-  model->shoes = &flat("MenuShoes", Color::rgb(40, 40, 44));
-  model->socks = &flat("MenuSocks", kWhite);
-  model->number = record.type == 0 ? 7 : 10;
-  model->runWhenMoving = false;
-  return *model;
 }
 
 }  // namespace zd::content::menu

@@ -1,7 +1,6 @@
 #pragma once
 // The shared look of the menu screens: colours, the UI building blocks (layers, panels, texts,
-// buttons), the pictures drawn in code (level icons, the lock, the logo, the app icon) and the
-// people of the 3D backdrops.
+// buttons) and the pictures drawn in code (level icons, the lock, the logo, the app icon).
 #include <functional>
 #include <string>
 
@@ -10,12 +9,6 @@
 #include "platform/render/texture.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui.h"
-
-namespace zd {
-class PlayerData;
-class CharacterModel;
-class Animator;
-}  // namespace zd
 
 namespace zd::content::menu {
 
@@ -82,15 +75,5 @@ Texture& appIcon();  // 256 x 256
 Texture& backdropGradient();
 Texture& footballTexture();        // a black and white ball
 Texture& ballIcon(bool football);  // a ball on a clear background, for buttons
-
-// ------------------------------------------------------------------ 3D
-
-Object& mesh(Scene& s, const std::string& name, Object* parent, MeshKind kind, Vec3 pos, Vec3 size,
-             Material* material);
-Material& flat(const std::string& name, Color c);
-// A person dressed in a catalogue record's skin material, with an animator that knows the
-// idle, select and celebrate states. Faces +z of its object.
-CharacterModel& person(Scene& s, Object& o, const PlayerData& record, const std::string& kind);
-Animator& personAnimator(Object& o);
 
 }  // namespace zd::content::menu

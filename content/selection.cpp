@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "content/build_helpers.h"
 #include "content/menu_style.h"
 #include "content/tennis_set.h"
 #include "game/menus/gameplay.h"
 #include "game/menus/load_scene.h"
 #include "game/menus/price_tag.h"
-#include "game/menus/turntable.h"
 #include "game/menus/video_offer.h"
 #include "game/progress/itemdb.h"
 #include "game/progress/keys.h"
@@ -18,6 +18,7 @@
 #include "platform/audio/audio.h"
 #include "platform/render/character_model.h"
 #include "platform/scene/object.h"
+#include "platform/ui/turntable.h"
 
 namespace zd::content {
 
@@ -47,10 +48,11 @@ const Tutorial kTutorials[6] = {
 // A stand with a turning top, and one character per record on it (only one shows at a time).
 std::vector<Object*> stand(Scene& s, const std::string& side, float x, Color rim,
                            const std::vector<PlayerData*>& records) {
-  Object& base = mesh(s, side + "Stand", nullptr, MeshKind::Cylinder, {x, 0.06f, 0},
-                      {1.7f, 0.12f, 1.7f}, &flat("SelectStand", Color::rgb(40, 48, 72)));
-  mesh(s, side + "StandRim", &base, MeshKind::Cylinder, {0, 0.02f, 0}, {1.78f, 0.06f, 1.78f},
-       &flat("SelectRim" + side, rim));
+  Object& base =
+      localMeshObject(s, nullptr, side + "Stand", MeshKind::Cylinder, {x, 0.06f, 0},
+                      {1.7f, 0.12f, 1.7f}, &material("SelectStand", Color::rgb(40, 48, 72)));
+  localMeshObject(s, &base, side + "StandRim", MeshKind::Cylinder, {0, 0.02f, 0},
+                  {1.78f, 0.06f, 1.78f}, &material("SelectRim" + side, rim));
   Object& top = s.createObject(side + "Turntable");
   top.setPosition({x, 0.12f, 0});
   top.setRotation(Quat::euler(0, 180, 0));  // facing the camera
@@ -62,7 +64,7 @@ std::vector<Object*> stand(Scene& s, const std::string& side, float x, Color rim
     Object& c = s.createObject(
         std::string(side == "User" ? "UserCharacter" : "RivalCharacter") + std::to_string(k), &top);
     personAnimator(c);
-    person(s, c, *records[k], side + std::to_string(k));
+    person(c, *records[k], side + std::to_string(k));
     c.addComponent<Itemdb>()->db = records[k];
     out.push_back(&c);
   }
@@ -82,14 +84,14 @@ void world(Scene& s) {
   cam->fieldOfView = 40;
   cam->background = Color::rgb(22, 34, 72);
   // The studio: a floor and a back wall in the menu's blues.
-  mesh(s, "SelectFloor", nullptr, MeshKind::Plane, {0, 0, 2}, {30, 1, 20},
-       &flat("SelectFloorMat", Color::rgb(34, 46, 86)));
-  mesh(s, "SelectWall", nullptr, MeshKind::Box, {0, 4, 5}, {30, 8, 0.2f},
-       &flat("SelectWallMat", Color::rgb(28, 40, 84)));
+  localMeshObject(s, nullptr, "SelectFloor", MeshKind::Plane, {0, 0, 2}, {30, 1, 20},
+                  &material("SelectFloorMat", Color::rgb(34, 46, 86)));
+  localMeshObject(s, nullptr, "SelectWall", MeshKind::Box, {0, 4, 5}, {30, 8, 0.2f},
+                  &material("SelectWallMat", Color::rgb(28, 40, 84)));
   for (int i = 0; i < 7; ++i)
-    mesh(s, "SelectWallStripe" + std::to_string(i), nullptr, MeshKind::Box,
-         {-6.0f + 2.0f * static_cast<float>(i), 4, 4.85f}, {0.18f, 8, 0.05f},
-         &flat("SelectStripeMat", Color::rgb(44, 62, 120)));
+    localMeshObject(s, nullptr, "SelectWallStripe" + std::to_string(i), MeshKind::Box,
+                    {-6.0f + 2.0f * static_cast<float>(i), 4, 4.85f}, {0.18f, 8, 0.05f},
+                    &material("SelectStripeMat", Color::rgb(44, 62, 120)));
 }
 
 // "SKIN 2 / 4" for a side's skin index and list.
@@ -197,7 +199,7 @@ void buildSelection(Scene& s) {
   g->players = stand(s, "User", -kStandX, kGreen, users);
   g->enemies = stand(s, "Rival", kStandX, kRed, rivals);
   if (!g->enemies.empty()) g->enemyMesh = g->enemies[0]->getComponent<CharacterModel>();
-  Material& silhouette = flat("SelectSilhouette", Color::rgb(10, 12, 24));
+  Material& silhouette = material("SelectSilhouette", Color::rgb(10, 12, 24));
   silhouette.unlit = true;
   g->Silhouette = &silhouette;
 

@@ -87,12 +87,12 @@ Records& records() {
       std::string base = std::string(kSides[side].name) + "Type" + std::to_string(type);
       d.texture2Ds.clear();
       for (int k = 0; k < kSkins; ++k) {
-        Texture& t = Assets::texture(base + "Skin" + std::to_string(k));
         // The second character of a side wears the colours in another order.
         int shirt = type == 0 ? k : (k + 2) % kSkins;
-        if (t.width == 0)
-          procedural::numberedShirt(t, kSides[side].shirts[shirt], kSides[side].trims[shirt],
+        Texture& t = Assets::texture(base + "Skin" + std::to_string(k), [&](Texture& tex) {
+          procedural::numberedShirt(tex, kSides[side].shirts[shirt], kSides[side].trims[shirt],
                                     kSides[side].trims[shirt], type == 0 ? 7 : 10);
+        });
         d.texture2Ds.push_back(&t);
       }
       bool fresh = !Assets::findMaterial(base);
@@ -107,11 +107,11 @@ Records& records() {
 // ------------------------------------------------------------------ the court
 
 void buildCourt(Scene& s, Object* root) {
-  Texture& grass = Assets::texture("TennisGrass");
-  if (grass.width == 0)
-    procedural::grass(grass, Color::rgb(92, 160, 74), Color::rgb(78, 142, 62), 10);
-  Texture& clay = Assets::texture("TennisCourt");
-  if (clay.width == 0) procedural::plain(clay, Color::rgb(58, 118, 176));
+  Texture& grass = Assets::texture("TennisGrass", [&](Texture& tex) {
+    procedural::grass(tex, Color::rgb(92, 160, 74), Color::rgb(78, 142, 62), 10);
+  });
+  Texture& clay = Assets::texture(
+      "TennisCourt", [&](Texture& tex) { procedural::plain(tex, Color::rgb(58, 118, 176)); });
 
   meshObject(s, root, "TennisGround", MeshKind::Plane, {0, -0.02f, -3}, {60, 1, 90},
              &texturedMaterial("TennisGround", grass))
@@ -142,8 +142,9 @@ void buildCourt(Scene& s, Object* root) {
              {0, 0.006f, Player::kHalfCourtZ + 0.08f}, {2 * kHalfWidth, 0.012f, 0.16f}, &limit);
 
   // The net: a see-through mesh on two posts, and its two faces as the rules see them.
-  Texture& netTex = Assets::texture("TennisNet");
-  if (netTex.width == 0) procedural::net(netTex, Color::rgb(235, 235, 235), 24, 0.1f);
+  Texture& netTex = Assets::texture("TennisNet", [&](Texture& tex) {
+    procedural::net(tex, Color::rgb(235, 235, 235), 24, 0.1f);
+  });
   Material& netMat = texturedMaterial("TennisNetMesh", netTex);
   netMat.transparent = true;
   meshObject(s, root, "TennisNetMesh", MeshKind::Box, {0, kNetHeight * 0.5f, kNetZ},

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "game/menus/ui_pulse.h"
 #include "game/progress/keys.h"
 #include "game/progress/progress.h"
 #include "platform/audio/audio.h"
@@ -12,6 +11,7 @@
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_pulse.h"
 
 namespace zd {
 

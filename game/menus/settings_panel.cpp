@@ -2,11 +2,11 @@
 
 #include <iterator>
 
-#include "game/menus/back_key_close.h"
 #include "game/menus/settings.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
 #include "platform/scene/object.h"
+#include "platform/ui/back_key_close.h"
 #include "platform/ui/ui.h"
 
 namespace zd {

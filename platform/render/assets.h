@@ -11,8 +11,16 @@ namespace zd {
 
 class Assets {
  public:
-  static Texture& texture(const std::string& name);   // created empty when new
-  static Material& material(const std::string& name); // created white when new
+  static Texture& texture(const std::string& name);  // created empty when new
+  // The texture of this name, drawn by `make` the first time it is asked for (it stays drawn
+  // for the rest of the program).
+  template <class Make>
+  static Texture& texture(const std::string& name, Make&& make) {
+    Texture& t = texture(name);
+    if (t.width == 0) make(t);
+    return t;
+  }
+  static Material& material(const std::string& name);  // created white when new
   static Texture* findTexture(const std::string& name);
   static Material* findMaterial(const std::string& name);
   static void clear();

@@ -447,8 +447,8 @@ void CharacterModel::appendMeshes(std::vector<MeshDraw>& out) {
     std::snprintf(name, sizeof name, "cm.num.%d", number % 1000);
     Material* numberMat = &Assets::material(name);
     if (!numberMat->mainTexture) {
-      Texture& tex = Assets::texture(name);
-      if (tex.width == 0) procedural::numberDecal(tex, Color::white(), number % 1000);
+      Texture& tex = Assets::texture(
+          name, [&](Texture& t) { procedural::numberDecal(t, Color::white(), number % 1000); });
       numberMat->mainTexture = &tex;
     }
     // Dark digits on light shirts, white on dark ones.

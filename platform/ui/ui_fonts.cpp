@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/render/font_files.h"
+
 namespace zd {
 
 namespace {
 
-constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+using fonts::kBold;
+using fonts::kRegular;
 
 // Latin-1 plus the dashes, quotes, bullet, ellipsis, arrows, play/stop shapes, stars and
 // check marks that texts and labels may carry.

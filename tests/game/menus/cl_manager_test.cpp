@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "game/menus/ui_grid.h"
-#include "game/menus/ui_pulse.h"
 #include "platform/audio/audio.h"
 #include "platform/render/texture.h"
+#include "platform/ui/ui_grid.h"
+#include "platform/ui/ui_pulse.h"
 #include "tests/game/menus/menus_fixture.h"
 
 namespace zd::test {

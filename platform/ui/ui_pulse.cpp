@@ -1,4 +1,4 @@
-#include "game/menus/ui_pulse.h"
+#include "platform/ui/ui_pulse.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/menus/text_feed.h"
+#include "platform/ui/text_feed.h"
 
 #include "platform/ui/ui.h"
 

@@ -1,4 +1,4 @@
-#include "game/menus/turntable.h"
+#include "platform/ui/turntable.h"
 
 #include <cmath>
 

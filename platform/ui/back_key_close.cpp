@@ -1,4 +1,4 @@
-#include "game/menus/back_key_close.h"
+#include "platform/ui/back_key_close.h"
 
 #include "platform/input/input.h"
 #include "platform/scene/object.h"

@@ -1,4 +1,4 @@
-#include "game/menus/ui_grid.h"
+#include "platform/ui/ui_grid.h"
 
 #include <algorithm>
 
