@@ -15,7 +15,7 @@
 #include <string>
 
 #include "app/number_args.h"
-#include "game/match/level_catalogue.h"
+#include "game/levels/level_catalogue.h"
 #include "game/progress/keys.h"
 #include "game/progress/progress.h"
 #include "platform/core/printable.h"

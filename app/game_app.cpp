@@ -15,7 +15,7 @@
 #include "game/menus/settings.h"
 #include "pilot/pilot.h"
 #include "pilot/pilot_random.h"
-#include "game/match/level_catalogue.h"
+#include "game/levels/level_catalogue.h"
 #include "game/match/match_outcome.h"
 #include "game/progress/keys.h"
 #include "game/progress/progress.h"

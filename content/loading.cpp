@@ -5,7 +5,7 @@
 
 #include "content/build_helpers.h"
 #include "content/menu_style.h"
-#include "game/match/level_catalogue.h"
+#include "game/levels/level_catalogue.h"
 #include "game/menus/loadsync.h"
 #include "game/progress/keys.h"
 #include "game/progress/progress.h"

@@ -8,7 +8,7 @@
 #include "game/ads/ads_script.h"
 #include "game/football/success_camera.h"
 #include "game/match/game_manager.h"
-#include "game/match/level_catalogue.h"
+#include "game/levels/level_catalogue.h"
 #include "game/menus/gameplay.h"
 #include "game/menus/watchvideo.h"
 #include "game/progress/keys.h"

@@ -1,9 +1,10 @@
 #include "game/football/kick_rules.h"
 
-#include <iterator>
-
 #include "game/football/ground_tap.h"
 #include "game/football/triggerpannel.h"
+#include "game/levels/level_catalogue.h"
+#include "game/progress/keys.h"
+#include "game/progress/progress.h"
 #include "game/signals/match_signals.h"
 #include "platform/core/log.h"
 #include "platform/kick/computer_shot_driver.h"
@@ -29,10 +30,11 @@ void install(GoalDetection* goal, Goalkeeper* keeper, TurnController* turns,
   if (goal) goal->onGoal = [groundTap] { bookGoal(groundTap); };
   if (keeper) keeper->skipAutoPlacement = [] { return MatchSignals::begoalkeeper; };
   if (turns) turns->onNewTurn = [] { triggerpannel::newTurnRule(); };
-  if (driver) {
-    driver->shootingLevels.assign(std::begin(kShootingLevels), std::end(kShootingLevels));
-    driver->levelKey = "levelKey";
-  }
+  if (driver)
+    driver->userShootsHere = [] {
+      const FootballRow* row = footballRow(progress::store().getInt(progress::kLevelKey));
+      return row && row->userShoots;
+    };
 }
 
 }  // namespace zd::kick_rules

@@ -11,10 +11,8 @@ class GroundTapRule;
 
 namespace kick_rules {
 
-// Levels the user shoots in; the computer does not shoot there.
-inline constexpr int kShootingLevels[] = {2, 5, 14, 17, 26};
-
-// Any pointer may be null. `groundTap`, when on, holds each goal until the ball taps the
+// Any pointer may be null. The driver shoots for the computer except in the levels whose
+// catalogue row has the user shoot. `groundTap`, when on, holds each goal until the ball taps the
 // ground inside the goal.
 void install(GoalDetection* goal, Goalkeeper* keeper, TurnController* turns,
              ComputerShotDriver* driver, GroundTapRule* groundTap = nullptr);

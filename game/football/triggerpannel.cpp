@@ -1,11 +1,11 @@
 #include "game/football/triggerpannel.h"
 
+#include "game/progress/keys.h"
+#include "game/progress/progress.h"
 #include "game/signals/match_signals.h"
 #include "platform/core/log.h"
 #include "platform/kick/turn_controller.h"
 #include "platform/scene/object.h"
-#include "platform/scene/runtime.h"
-#include "platform/store/store.h"
 
 namespace zd {
 
@@ -45,8 +45,7 @@ void triggerpannel::volumeRules(const std::string& tag) {
       // Kept as it stands: "levelkey" (all lower case) is written by nothing, so this never
       // books; the final keeper level scores through saves like the others.
       if (MatchSignals::begoalkeeper) {
-        Store* store = Runtime::current() ? Runtime::current()->store() : nullptr;
-        if (store && store->getInt("levelkey") == 29 && !tapp) {
+        if (progress::store().getInt(progress::kKeeperLevelKey) == 29 && !tapp) {
           MatchSignals::Goal = true;
           tapp = true;
         }

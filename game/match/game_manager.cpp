@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/football/success_camera.h"
-#include "game/match/level_catalogue.h"
+#include "game/levels/level_catalogue.h"
 #include "game/menus/constids.h"
 #include "game/menus/gameplay.h"
 #include "game/progress/keys.h"

@@ -1,21 +1,15 @@
 #include "platform/kick/computer_shot_driver.h"
 
-#include <algorithm>
-
 #include "platform/anim/animator.h"
 #include "platform/kick/camera_switch.h"
 #include "platform/kick/computer_shooter.h"
 #include "platform/kick/keeper_control.h"
 #include "platform/scene/runtime.h"
-#include "platform/store/store.h"
 
 namespace zd {
 
 void ComputerShotDriver::awake() {
-  Store* store = Runtime::current() ? Runtime::current()->store() : nullptr;
-  int level = store ? store->getInt(levelKey) : 0;
-  automaticShot =
-      std::find(shootingLevels.begin(), shootingLevels.end(), level) == shootingLevels.end();
+  automaticShot = !(userShootsHere && userShootsHere());
   // Listening before the shooter prepares the scene's first turn.
   turnSub_.bind(ShooterBase::EventDidPrepareNewTurn, [this] { onNewTurn(); });
 }

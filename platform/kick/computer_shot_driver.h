@@ -2,8 +2,7 @@
 // Drives the computer's shots: at each new turn it cancels any shot still pending and, when
 // automatic, makes the computer shooter shoot after `delay`. One frame after the scene starts
 // it hands the keeper to the computer, clears the user-shot flag and picks the front view.
-#include <string>
-#include <vector>
+#include <functional>
 
 #include "platform/kick/kick_event.h"
 #include "platform/scene/component.h"
@@ -23,9 +22,9 @@ class ComputerShotDriver : public Component {
   float delay = 2.0f;               // seconds from the new turn to the shot
   float kickHold = 2.0f;            // seconds the kicker's "go" stays on
   float runUp = 0.45f;              // the kicker runs in for this long before the shot
-  // Levels the user shoots in: no automatic shot there. The store key holds the level.
-  std::vector<int> shootingLevels;
-  std::string levelKey = "levelKey";
+  // Asked once at creation: true in a level the user shoots in, where there is no automatic
+  // shot. Unset: the computer shoots.
+  std::function<bool()> userShootsHere;
 
   ComputerShooterControl* shooter = nullptr;
   KeeperControl* keeperControl = nullptr;

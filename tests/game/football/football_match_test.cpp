@@ -12,6 +12,7 @@
 #include "game/football/ground_tap.h"
 #include "game/football/kick_rules.h"
 #include "platform/kick/computer_shooter.h"
+#include "platform/kick/computer_shot_driver.h"
 #include "platform/kick/keeper_control.h"
 #include "platform/kick/shooter_base.h"
 #include "platform/render/mesh_renderer.h"
@@ -172,6 +173,22 @@ TEST_F(FootballMatch, OtherShootingLevelsBookTheGoalAtOnce) {
   EXPECT_FALSE(rule->required());
   kick_rules::bookGoal(rule);
   EXPECT_TRUE(GameManager::Goal);
+}
+
+// The catalogue's user-shoots column decides where the computer shoots.
+TEST_F(FootballMatch, TheComputerShootsExceptInTheLevelsTheUserShootsIn) {
+  ComputerShotDriver driver;
+  kick_rules::install(nullptr, nullptr, nullptr, &driver);
+  ASSERT_TRUE(driver.userShootsHere);
+  const struct {
+    int level;
+    bool userShoots;
+  } cases[] = {{2, true},  {5, true}, {8, false},  {11, false}, {14, true}, {17, true},
+               {20, false}, {26, true}, {29, false}, {0, false}, {3, false}};
+  for (auto c : cases) {
+    store.setInt("levelKey", c.level);
+    EXPECT_EQ(driver.userShootsHere(), c.userShoots) << c.level;
+  }
 }
 
 // The football set alone, switched on, with the computer shooting at the computer's keeper.

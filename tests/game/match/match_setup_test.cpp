@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "game/match/level_catalogue.h"
+#include "game/levels/level_catalogue.h"
 #include "match_fixture.h"
 
 namespace zd {

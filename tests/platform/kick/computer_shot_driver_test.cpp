@@ -1,8 +1,10 @@
-// The computer-shot driver: which levels it shoots in, its delay, cancelling, the hand-over
+// The computer-shot driver: whether it shoots at all, its delay, cancelling, the hand-over
 // after the first frame.
 #include "platform/kick/computer_shot_driver.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "platform/anim/animator.h"
 #include "platform/kick/camera_switch.h"
@@ -33,8 +35,7 @@ class Driver : public RuntimeFixture {
     ShooterBase::resetEvents();
     Time::reset();
   }
-  void build(int level, bool forced = false) {
-    store.setInt("levelKey", level);
+  void build(bool forced = false) {
     openScene("Kick", [this, forced](Scene& s) {
       Object& camObj = s.createObject("Camera");
       auto* cam = camObj.addComponent<Camera>();
@@ -52,7 +53,7 @@ class Driver : public RuntimeFixture {
       keeper = s.createObject("Keeper").addComponent<KeeperControl>();
       kicker = s.createObject("Kicker").addComponent<Animator>();
       driver = s.createObject("Demo").addComponent<ComputerShotDriver>();
-      driver->shootingLevels = {2, 5, 14, 17, 26};
+      if (userShoots) driver->userShootsHere = [this] { return *userShoots; };
       driver->forcedComputerShot = forced;
       driver->delay = 2;
       driver->shooter = &shooter;
@@ -68,6 +69,7 @@ class Driver : public RuntimeFixture {
   void newTurn() { ShooterBase::EventDidPrepareNewTurn.raise(); }
   void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
 
+  std::optional<bool> userShoots;  // the predicate handed to the driver; none when unset
   CountingShooter shooter;
   CameraManager* cameras = nullptr;
   CameraSwitch* camSwitch = nullptr;
@@ -76,28 +78,28 @@ class Driver : public RuntimeFixture {
   ComputerShotDriver* driver = nullptr;
 };
 
-TEST_F(Driver, AutomaticEverywhereButTheShootingLevels) {
+TEST_F(Driver, AutomaticUnlessTheUserShootsHere) {
   const struct {
-    int level;
+    std::optional<bool> userShoots;
     bool automatic;
-  } cases[] = {{2, false},  {5, false}, {8, true},   {11, true}, {14, false},
-               {17, false}, {20, true}, {26, false}, {29, true}, {0, true}};
+  } cases[] = {{std::nullopt, true}, {false, true}, {true, false}};
   for (auto c : cases) {
-    build(c.level);
-    EXPECT_EQ(driver->automaticShot, c.automatic) << c.level;
+    userShoots = c.userShoots;
+    build();
+    EXPECT_EQ(driver->automaticShot, c.automatic) << c.userShoots.value_or(-1);
     rt.shutdown();
   }
 }
 
 TEST_F(Driver, AfterTheFirstFrameTheComputerHasTheKeeperAndTheFrontView) {
-  build(8);  // the first frame has run, to its end
+  build();  // the first frame has run, to its end
   EXPECT_TRUE(keeper->computerControlled());
   EXPECT_FALSE(shooter.userShot);
   EXPECT_EQ(cameras->view(), CameraManager::View::Front);
 }
 
 TEST_F(Driver, EachNewTurnShootsOnceAfterTheDelayWithTheKick) {
-  build(8);
+  build();
   newTurn();
   seconds(1.4);
   EXPECT_EQ(kicker->currentState(), "idle");
@@ -116,7 +118,7 @@ TEST_F(Driver, EachNewTurnShootsOnceAfterTheDelayWithTheKick) {
 }
 
 TEST_F(Driver, ANewTurnCancelsTheShotStillPending) {
-  build(11);
+  build();
   newTurn();
   seconds(1.5);
   newTurn();
@@ -129,19 +131,20 @@ TEST_F(Driver, ANewTurnCancelsTheShotStillPending) {
 }
 
 TEST_F(Driver, ShootingLevelsShootOnlyWhenForced) {
-  build(5);
+  userShoots = true;
+  build();
   newTurn();
   seconds(3);
   EXPECT_EQ(shooter.shots, 0);
   rt.shutdown();
-  build(5, true);
+  build(true);
   newTurn();
   seconds(3);
   EXPECT_EQ(shooter.shots, 1);
 }
 
 TEST_F(Driver, APausedMatchHoldsTheShot) {
-  build(8);
+  build();
   newTurn();
   Time::timeScale = 0;
   seconds(5);

@@ -1,4 +1,4 @@
-#include "game/match/level_catalogue.h"
+#include "game/levels/level_catalogue.h"
 
 #include <array>
 
