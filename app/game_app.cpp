@@ -12,7 +12,7 @@
 #include "app/replay_io.h"
 #include "content/registry.h"
 #include "game/match/focus_pause.h"
-#include "game/menus/settings.h"
+#include "platform/settings/settings.h"
 #include "pilot/pilot.h"
 #include "pilot/pilot_random.h"
 #include "game/levels/level_catalogue.h"

@@ -19,7 +19,7 @@
 
 #include "app/cli.h"
 #include "app/store_command.h"
-#include "game/menus/settings.h"
+#include "platform/settings/settings.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/input/replay.h"
 #include "platform/store/sqlite_store.h"

@@ -1,7 +1,7 @@
 #include "game/match/focus_pause.h"
 
 #include "game/match/game_manager.h"
-#include "game/menus/settings.h"
+#include "platform/settings/settings.h"
 #include "platform/core/time.h"
 #include "platform/input/sdl_input.h"
 #include "platform/scene/object.h"

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "game/menus/settings.h"
+#include "platform/settings/settings.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
 #include "platform/scene/object.h"

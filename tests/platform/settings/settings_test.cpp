@@ -1,18 +1,16 @@
-// The player's settings: the file's parsing and writing, the panel's steps, and the pause
-// when the window loses focus.
-#include "game/menus/settings.h"
+// The player's settings file: its parsing and writing, a missing or foreign file, and the
+// frame cap.
+#include "platform/settings/settings.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "game/match/game_manager.h"
-#include "game/match/focus_pause.h"
-#include "game/menus/settings_panel.h"
 #include "platform/audio/audio.h"
-#include "tests/game/menus/menus_fixture.h"
 #include "tests/platform/store/temp_dir.h"
 
 namespace zd::test {
@@ -167,111 +165,6 @@ TEST_F(SettingsStoreTest, TheFrameCapWaitsOutTheRestOfTheFrame) {
   EXPECT_EQ(Settings::current().frameCap, GameSettings::kMinCap);
   Settings::setFrameCap(0);
   EXPECT_EQ(Settings::current().frameCap, 0);
-}
-
-class SettingsPanelTest : public MenusFixture {
- protected:
-  void SetUp() override {
-    MenusFixture::SetUp();
-    Settings::load("");
-    rt.scenes().registerScene("Menu", [this](Scene& s) {
-      Object& o = s.createObject("Panel");
-      panelLayer = o.addComponent<UiLayer>();
-      sp = o.addComponent<SettingsPanel>();
-      sp->panel = panelLayer;
-      sp->volumeText = s.createObject("Volume", &o).addComponent<UiText>();
-      sp->frameCapButton = s.createObject("Cap", &o).addComponent<UiButton>();
-      sp->muteButton = s.createObject("Mute", &o).addComponent<UiButton>();
-    });
-    rt.scenes().loadScene("Menu");
-    frames(1);
-  }
-  void TearDown() override {
-    MenusFixture::TearDown();
-    Settings::resetForTests();
-    Settings::applyAudio();
-  }
-  UiLayer* panelLayer = nullptr;
-  SettingsPanel* sp = nullptr;
-};
-
-TEST_F(SettingsPanelTest, StepsStayInRangeAndTheLabelsFollow) {
-  EXPECT_FALSE(shown(panelLayer));
-  sp->open();
-  EXPECT_TRUE(shown(panelLayer));
-  for (int i = 0; i < 15; ++i) sp->volumeUp();
-  EXPECT_EQ(Settings::current().volume, 100);
-  EXPECT_EQ(sp->volumeText->text, "100%");
-  for (int i = 0; i < 15; ++i) sp->volumeDown();
-  EXPECT_EQ(Settings::current().volume, 0);
-  EXPECT_FLOAT_EQ(Audio::masterVolume(), 0);
-
-  std::vector<std::string> caps;
-  for (int i = 0; i < 7; ++i) {
-    sp->nextFrameCap();
-    caps.push_back(sp->frameCapButton->label);
-  }
-  EXPECT_EQ(caps, (std::vector<std::string>{"30 FPS", "60 FPS", "120 FPS", "144 FPS", "240 FPS",
-                                            "NONE", "30 FPS"}));
-  sp->toggleMute();
-  EXPECT_EQ(sp->muteButton->label, "MUTED");
-  EXPECT_TRUE(Audio::muted());
-}
-
-TEST_F(SettingsPanelTest, TheBackKeyClosesThePanelAndGoesNoFurther) {
-  sp->open();
-  input.holdKey(Key::Escape, true);
-  frames(1);
-  EXPECT_FALSE(shown(panelLayer));
-  EXPECT_FALSE(Input::getKeyDown(Key::Escape));  // taken, not passed on
-}
-
-class FocusPauseTest : public MenusFixture {
- protected:
-  void SetUp() override {
-    MenusFixture::SetUp();
-    GameManager::resetStatics();
-    Settings::resetForTests();
-    rt.scenes().registerScene("MainScene", [this](Scene& s) {
-      Object& o = s.createObject("GameManager");
-      gm = o.addComponent<GameManager>();
-      gm->setEnabled(false);
-      for (int i = 0; i < 6; ++i) {
-        Object& p = s.createObject("Popup" + std::to_string(i));
-        p.setActive(false);
-        gm->popups.push_back(&p);
-      }
-    });
-    rt.scenes().loadScene("MainScene");
-    frames(1);
-  }
-  void TearDown() override {
-    MenusFixture::TearDown();
-    Settings::resetForTests();
-  }
-  bool paused() const { return gm->popups[GameManager::kPausePopup]->activeSelf(); }
-  GameManager* gm = nullptr;
-};
-
-TEST_F(FocusPauseTest, APlayedMatchPausesWhenTheWindowLosesFocus) {
-  FocusPause::focusLost();
-  EXPECT_TRUE(paused());
-  EXPECT_EQ(Time::timeScale, 0);
-}
-
-TEST_F(FocusPauseTest, NothingPausesWhenSwitchedOffOrWhenNothingIsBeingPlayed) {
-  Settings::current().pauseOnFocusLoss = false;
-  FocusPause::focusLost();
-  EXPECT_FALSE(paused());
-
-  Settings::current().pauseOnFocusLoss = true;
-  gm->popups[GameManager::kStartPopup]->setActive(true);  // not started yet
-  FocusPause::focusLost();
-  EXPECT_FALSE(paused());
-  gm->popups[GameManager::kStartPopup]->setActive(false);
-  gm->timer = true;  // the won sequence runs
-  FocusPause::focusLost();
-  EXPECT_FALSE(paused());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/menus/settings.h"
+#include "platform/settings/settings.h"
 
 #include <SDL.h>
 
