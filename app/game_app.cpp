@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "app/data_dir.h"
 #include "app/match_summary.h"
+#include "app/output_file.h"
 #include "app/replay_io.h"
 #include "content/registry.h"
 #include "game/match/focus_pause.h"
@@ -23,6 +25,7 @@
 #include "platform/ads/offline_ads.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
+#include "platform/core/printable.h"
 #include "platform/core/random.h"
 #include "platform/core/screen.h"
 #include "platform/core/time.h"
@@ -44,21 +47,35 @@ constexpr double kHeadlessSafetySeconds = 4 * 3600.0;
 
 struct LogFile {
   std::FILE* file = nullptr;
-  ~LogFile() {
+  std::string path;
+  ~LogFile() { close(); }
+  // False, with one line on stderr, when a line did not reach the file.
+  bool close() {
+    if (!file) return true;
+    int error = Log::fileError();
     Log::setFile(nullptr);
-    if (file && file != stdout) std::fclose(file);
+    errno = 0;
+    const bool closed = file == stdout ? std::fflush(file) == 0 && !std::ferror(file)
+                                       : std::fclose(file) == 0;
+    if (!closed && error == 0) error = errno != 0 ? errno : EIO;
+    file = nullptr;
+    if (error == 0) return true;
+    std::fprintf(stderr, "zandrivo: cannot write the log file %s: %s\n",
+                 path == "-" ? "(standard output)" : printable(path).c_str(), std::strerror(error));
+    return false;
   }
 };
 
 bool openLog(const std::string& path, LogFile& out) {
   if (path.empty()) return true;
+  out.path = path;
   if (path == "-") {
     out.file = stdout;
   } else {
     out.file = std::fopen(path.c_str(), "w");
     if (!out.file) {
-      std::fprintf(stderr, "zandrivo: cannot write the log file %s: %s\n", path.c_str(),
-                   std::strerror(errno));
+      std::fprintf(stderr, "zandrivo: cannot write the log file %s: %s\n",
+                   printable(path).c_str(), std::strerror(errno));
       return false;
     }
   }
@@ -72,14 +89,14 @@ std::uint64_t clockSeed() {
 }
 
 bool dumpStore(const Store& store, const std::string& path) {
-  std::FILE* f = path == "-" ? stdout : std::fopen(path.c_str(), "w");
-  if (!f) {
-    std::fprintf(stderr, "zandrivo: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
-    return false;
+  OutputFile f;
+  if (f.open(path)) {
+    for (auto& [k, v] : store.all()) f.write(k + "=" + std::to_string(v) + "\n");
+    if (f.close()) return true;
   }
-  for (auto& [k, v] : store.all()) std::fprintf(f, "%s=%d\n", k.c_str(), v);
-  if (f != stdout) std::fclose(f);
-  return true;
+  std::fprintf(stderr, "zandrivo: cannot write the store dump %s: %s\n",
+               path == "-" ? "(standard output)" : printable(path).c_str(), f.error().c_str());
+  return false;
 }
 
 }  // namespace
@@ -243,11 +260,13 @@ int runGame(const RunOptions& given) {
     if (o.untilLevel && store->getInt(progress::kSavedQuest) >= *o.untilLevel) break;
   }
 
+  // Every output asked for is checked; one that did not get written fails the run (status 1).
+  bool written = true;
   if (!o.screenshot.empty()) {
     if (!windowed) {
       std::fprintf(stderr, "zandrivo: --screenshot needs a window; none was taken\n");
     } else if (!presenter.saveScreenshot(o.screenshot)) {
-      std::fprintf(stderr, "zandrivo: could not write the screenshot %s\n", o.screenshot.c_str());
+      written = false;  // the presenter said why
     }
   }
   if (o.untilEnd) {
@@ -258,14 +277,23 @@ int runGame(const RunOptions& given) {
                   m.football ? "football" : "tennis", ended ? outcomeName(outcome) : "unfinished",
                   frames, m.userPoints, m.botPoints);
   }
-  recorder.finish();
+  if (!recorder.finish()) written = false;
   rt.shutdown();
   store->flush();
-  if (!o.dumpStore.empty() && !dumpStore(*store, o.dumpStore)) return 2;
+  if (!o.dumpStore.empty() && !dumpStore(*store, o.dumpStore)) written = false;
+  if (!log.close()) written = false;
+  // What went to standard output (--until-end's lines) must have got there too; a log or dump
+  // to "-" has checked it already.
+  errno = 0;
+  if (o.logFile != "-" && o.dumpStore != "-" && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+    std::fprintf(stderr, "zandrivo: cannot write the standard output: %s\n",
+                 std::strerror(errno != 0 ? errno : EIO));
+    written = false;
+  }
   Audio::shutdown();
   Settings::unbindWindow();
   presenter.close();
-  return 0;
+  return written ? 0 : 1;
 }
 
 }  // namespace zd::app

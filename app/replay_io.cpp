@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/printable.h"
 #include "platform/core/screen.h"
 #include "platform/core/time.h"
 #include "platform/ui/ui.h"
@@ -11,13 +12,12 @@
 namespace zd::app {
 
 bool Recorder::open(const std::string& path, const Replay& header) {
-  file_ = std::fopen(path.c_str(), "w");
-  if (!file_) {
-    std::fprintf(stderr, "zandrivo: cannot write the replay %s: %s\n", path.c_str(),
-                 std::strerror(errno));
+  if (!file_.open(path, /*dashIsStdout=*/false)) {
+    std::fprintf(stderr, "zandrivo: cannot write the replay %s: %s\n", printable(path).c_str(),
+                 file_.error().c_str());
     return false;
   }
-  std::fputs(formatReplayHeader(header).c_str(), file_);
+  file_.write(formatReplayHeader(header));
   Ui::onPress = [this](const std::string& name) {
     // Names with blanks could not be read back; our buttons have none.
     if (name.find_first_of(" \t\r\n") == std::string::npos) frame_.presses.push_back(name);
@@ -28,11 +28,11 @@ bool Recorder::open(const std::string& path, const Replay& header) {
 Recorder::~Recorder() { finish(); }
 
 void Recorder::sampleInput() {
-  if (!file_) return;
+  if (!file_.isOpen()) return;
   if (Screen::width != width_ || Screen::height != height_) {
     width_ = Screen::width;
     height_ = Screen::height;
-    std::fprintf(file_, "size %d %d\n", width_, height_);
+    file_.write("size " + std::to_string(width_) + " " + std::to_string(height_) + "\n");
   }
   // Presses made before this point of the frame (by the pilot) belong to this frame too.
   frame_.input = Input::state;
@@ -41,21 +41,23 @@ void Recorder::sampleInput() {
 }
 
 void Recorder::endFrame() {
-  if (!file_ || !sampled_) return;
+  if (!file_.isOpen() || !sampled_) return;
   frame_.dt = Time::unscaledDeltaTime;
   std::string line = formatFrameLine(frame_) + "\n";
   for (auto& p : frame_.presses) line += "press " + p + "\n";
-  std::fputs(line.c_str(), file_);
+  file_.write(line);
   frame_.presses.clear();
   sampled_ = false;
 }
 
-void Recorder::finish() {
-  if (!file_) return;
+bool Recorder::finish() {
+  if (!file_.isOpen()) return !file_.failed();
   Ui::onPress = nullptr;
-  std::fputs("end\n", file_);
-  std::fclose(file_);
-  file_ = nullptr;
+  file_.write("end\n");
+  if (file_.close()) return true;
+  std::fprintf(stderr, "zandrivo: cannot write the replay %s: %s; the recording is cut\n",
+               printable(file_.path()).c_str(), file_.error().c_str());
+  return false;
 }
 
 void ReplayPlayer::sampleInput() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/output_file.h"
 #include "platform/input/replay.h"
 #include "platform/scene/runtime.h"
 
@@ -18,10 +19,12 @@ class Recorder : public FrameModule {
   ~Recorder() override;
   void sampleInput() override;
   void endFrame() override;
-  void finish();  // writes "end" and closes
+  // Writes "end" and closes. False, with one line on stderr, when any of the recording did not
+  // reach the file (a full disk): a cut recording would not replay.
+  bool finish();
 
  private:
-  std::FILE* file_ = nullptr;
+  OutputFile file_;
   ReplayFrame frame_;
   int width_ = 0, height_ = 0;
   bool sampled_ = false;

@@ -4,8 +4,11 @@
 #include <malloc.h>
 #include <stb_image_write.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/core/screen.h"
 #include "platform/input/sdl_input.h"
@@ -261,10 +264,25 @@ bool Presenter::saveScreenshot(const std::string& path) {
   for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 255;
   // GL's rows start at the bottom; PNG's at the top.
   stbi_flip_vertically_on_write(1);
-  int ok = stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4);
+  // Encoded in memory and written here: stb's own file writer ignores a failed write or close,
+  // and a full disk would leave a cut PNG behind a success.
+  std::vector<unsigned char> png;
+  const int encoded = stbi_write_png_to_func(
+      [](void* to, void* data, int size) {
+        auto& out = *static_cast<std::vector<unsigned char>*>(to);
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        out.insert(out.end(), bytes, bytes + size);
+      },
+      &png, w, h, 4, px.data(), w * 4);
   stbi_flip_vertically_on_write(0);
-  if (!ok) std::fprintf(stderr, "zandrivo: cannot write %s\n", path.c_str());
-  return ok != 0;
+  errno = 0;
+  std::FILE* f = encoded ? std::fopen(path.c_str(), "wb") : nullptr;
+  bool ok = f && std::fwrite(png.data(), 1, png.size(), f) == png.size();
+  if (f && std::fclose(f) != 0) ok = false;
+  if (!ok)
+    std::fprintf(stderr, "zandrivo: cannot write the screenshot %s: %s\n", path.c_str(),
+                 std::strerror(errno != 0 ? errno : EIO));
+  return ok;
 }
 
 const DrawStats* Presenter::lastStats() const { return impl_ ? &impl_->renderer.stats() : nullptr; }

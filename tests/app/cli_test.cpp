@@ -34,10 +34,12 @@ class CliRun : public ::testing::Test {
     fs::remove_all(dir, ec);
   }
   // `ENV zandrivo ARGS` through the shell, stdout and stderr kept apart; a hang ends at 120 s.
-  zd::test::RunResult run(const std::string& args, const std::string& env = "") {
+  zd::test::RunResult run(const std::string& args, const std::string& env = "",
+                          std::string stdoutTo = "") {
     const fs::path err = dir / "stderr.txt", out = dir / "stdout.txt";
+    if (stdoutTo.empty()) stdoutTo = out.string();
     const std::string cmd = env + " timeout 120 " + std::string(ZD_BINARY) + " " + args + " 2>" +
-                            err.string() + " >" + out.string();
+                            err.string() + " >" + stdoutTo;
     const int rc = std::system(cmd.c_str());
     stdoutText = slurp(out);
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(err)};
@@ -104,6 +106,38 @@ TEST_F(CliRun, BadNumbersAreRefusedWithOneLineAndStatusTwo) {
        {"--seed 18446744073709551615 --frames 2", "--seconds 0.5", "--level 0"}) {
     SCOPED_TRACE(good);
     EXPECT_EQ(run(std::string("--headless ") + good + " " + data).status, 0);
+  }
+}
+
+TEST_F(CliRun, AnOutputThatCannotBeWrittenFailsTheRunWithOneLine) {
+  struct Case {
+    std::string args;
+    const char* says;
+    bool windowed = false;
+    const char* stdoutTo = "";
+  } cases[] = {
+      {"--record /dev/full", "cannot write the replay /dev/full: No space left on device"},
+      {"--log /dev/full", "cannot write the log file /dev/full: No space left on device"},
+      {"--dump-store /dev/full", "cannot write the store dump /dev/full: No space left on device"},
+      {"--log -", "cannot write the log file (standard output)", false, "/dev/full"},
+      {"--dump-store -", "cannot write the store dump (standard output)", false, "/dev/full"},
+      {"--autoplay --until-end", "cannot write the standard output", false, "/dev/full"},
+      {"--record /dev/null/r.txt", "cannot write the replay /dev/null/r.txt: Not a directory"},
+      {"--log /dev/null/l.txt", "cannot write the log file /dev/null/l.txt: Not a directory"},
+      {"--dump-store /dev/null/s.txt", "cannot write the store dump /dev/null/s.txt"},
+      {"--screenshot /dev/full", "cannot write the screenshot /dev/full", true},
+      {"--screenshot " + fs::temp_directory_path().string(), "Is a directory", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    if (c.windowed && !std::getenv("DISPLAY")) continue;
+    const auto r =
+        run((c.windowed ? "--frames 3 " : "--headless --frames 30 ") + data + " " + c.args, "",
+            c.stdoutTo);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.status, -1);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
 }
 
