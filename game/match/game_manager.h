@@ -1,6 +1,10 @@
 #pragma once
 // The match controller of "MainScene": sets the match up from the level catalogue, judges it
 // every frame, runs the won and lost sequences and the buttons of the match popups.
+//   game_manager.cpp    the controller: set-up and loop by mode, end sequences, buttons
+//   football_level.cpp  a football level's set-up and per-frame rules
+//   tennis_level.cpp    a foot-tennis level's set-up and rules, the rally's points and sounds
+//   match_ads.cpp       the ad requests of the match
 #include <string>
 #include <vector>
 
