@@ -59,7 +59,8 @@ bool startJob(const BalanceOptions& o, const fs::path& root, Job& j) {
   // Every reachable level must be open; the child's store starts from this one key.
   std::vector<std::string> args = {o.binary, "--headless", "--autoplay", "--until-end",
                                    "--ads", "nofill", "--level", level,
-                                   "--seed", seed, "--data-dir", data};
+                                   "--seed", seed, "--data-dir", data,
+                                   "--pilot", o.pilot};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -304,9 +305,17 @@ int runBalance(int argc, char** argv) {
       int s = 0;
       if (!number("--seed", 0, 1 << 30, s)) return 2;
       o.seed = static_cast<unsigned long long>(s);
+    } else if (a == "--pilot") {
+      if (!(v = value("--pilot"))) return 2;
+      if (std::strcmp(v, "expert") != 0 && std::strcmp(v, "novice") != 0) {
+        std::fprintf(stderr, "zandrivo balance: --pilot wants expert or novice (got '%s')\n", v);
+        return 2;
+      }
+      o.pilot = v;
     } else if (a == "--help" || a == "-h") {
       std::puts(
           "Usage: zandrivo balance --runs N [--jobs J] [--levels A-B] [--out DIR] [--seed S]\n"
+          "                        [--pilot expert|novice]\n"
           "Plays each level N times with the pilot; writes balance.md and balance.png in DIR.");
       return 0;
     } else {

@@ -1,5 +1,5 @@
 #pragma once
-// zandrivo balance --runs N [--jobs J] [--levels A-B] [--out DIR] [--seed S]
+// zandrivo balance --runs N [--jobs J] [--levels A-B] [--out DIR] [--seed S] [--pilot P]
 // Plays every reachable level N times headless with the pilot, J processes at a time, and
 // writes a table and a PNG chart of the win rate per level.
 #include <string>
@@ -14,6 +14,7 @@ struct BalanceOptions {
   int lastLevel = 20;
   std::string outDir = ".";
   unsigned long long seed = 1;
+  std::string pilot = "expert";  // expert | novice
   std::string binary;  // this program, to start the matches
 };
 

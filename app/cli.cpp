@@ -113,7 +113,7 @@ int runMain(int argc, char** argv) {
 
   CLI::App cli{"Zandrivo: football penalties and foot tennis on one ladder of levels.\n"
                "Also: zandrivo store dump|get KEY|set KEY VALUE|delete KEY [--data-dir DIR]\n"
-               "      zandrivo balance --runs N [--jobs J] [--levels A-B] [--out DIR]",
+               "      zandrivo balance --runs N [--jobs J] [--levels A-B] [--out DIR] [--pilot P]",
                "zandrivo"};
   cli.set_version_flag("--version", "zandrivo 0.1.0");
   RunOptions o;
@@ -136,6 +136,10 @@ int runMain(int argc, char** argv) {
   cli.add_option("--level", numbers.level, "Start level N directly (it must be unlocked)");
   cli.add_flag("--until-end", o.untilEnd, "Stop when the match is won or lost; print the result");
   cli.add_flag("--autoplay", o.autoplay, "Let the pilot play as a person would");
+  cli.add_option("--pilot", o.pilot,
+                 "With --autoplay: expert (default) or novice, who sees only the screen, "
+                 "reacts late and walks with the keys")
+      ->check(CLI::IsMember({"expert", "novice"}));
   cli.add_option("--until-level", numbers.untilLevel,
                  "With --autoplay: stop once level N is unlocked");
   cli.add_option("--record", o.record, "Record the input of this run to FILE");

@@ -202,6 +202,7 @@ int runGame(const RunOptions& given) {
     Screen::width = o.windowWidth;
     Screen::height = o.windowHeight;
   }
+  if (o.pilot == "novice") pilot.setTennisStyle(TennisStyle::Novice);
   if (o.autoplay) rt.addModule(&pilot);
   // --until-end prints its own line, with the points, when the run stops.
   if (o.untilEnd) pilot.menus().printSummaries = false;

@@ -24,6 +24,7 @@ struct RunOptions {
   std::optional<int> level;     // start this level directly
   bool untilEnd = false;
   bool autoplay = false;
+  std::string pilot = "expert";  // expert | novice: who plays foot tennis under --autoplay
   std::optional<int> untilLevel;
   std::string record;     // write the run's input here
   std::string replay;     // play this recorded input back (headless)

@@ -51,7 +51,7 @@ void Pilot::sceneChanged() {
   gm_ = nullptr;
   // A new scene: start each pilot afresh, with the finger lifted.
   football_ = FootballPilot{};
-  tennis_ = TennisPilot{};
+  tennis_ = TennisPilot{tennisStyle_};
   menus_.sceneChanged();
   input_.release();
   input_.setAxes(0, 0);

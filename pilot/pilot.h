@@ -15,6 +15,11 @@ class Pilot : public FrameModule {
   void sampleInput() override;
   void sceneChanged() override;
   MenuPilot& menus() { return menus_; }
+  // Who plays foot tennis; kept across scenes.
+  void setTennisStyle(TennisStyle style) {
+    tennisStyle_ = style;
+    tennis_ = TennisPilot{style};
+  }
 
  private:
   static constexpr double kAdLookSeconds = 1.0;
@@ -22,6 +27,7 @@ class Pilot : public FrameModule {
   double adSeenAt_ = -1;
   class GameManager* gm_ = nullptr;
   FootballPilot football_;
+  TennisStyle tennisStyle_ = TennisStyle::Expert;
   TennisPilot tennis_;
   MenuPilot menus_;
 };

@@ -37,6 +37,11 @@ constexpr float kMargin = 0.5f;
 // How far off (standard deviation, metres) a person guesses where a ball at 15 m/s crosses
 // their line; the guess gets worse with the square of the pace.
 constexpr float kMisjudge = 0.65f;
+// The novice: a slower eye, a rougher guess, and keys that are either down or up.
+constexpr float kNoviceReactionMin = 0.4f;
+constexpr float kNoviceReactionMax = 0.5f;
+constexpr float kNoviceMisjudge = 0.5f;
+constexpr float kNoviceStand = 0.2f;  // near enough: let go of the key
 
 UiElement* shownElement(const std::string& name) {
   Runtime* rt = Runtime::current();
@@ -61,6 +66,7 @@ void TennisPilot::lookUp() {
   sideL_ = scenes.find("TennisSidelineL");
   sideR_ = scenes.find("TennisSidelineR");
   base_ = scenes.find("TennisBaseline");
+  marker_ = scenes.find("TennisLandingMarker");
   lookedUp_ = start_ && ball_;
 }
 
@@ -89,14 +95,21 @@ void TennisPilot::act(ScriptedInput& input) {
   }
 
   Camera* cam = Camera::main();
-  Object* ballObj = ball_;
-  Player* me = me_;
-  Vec3 ball, mine;
-  if (!cam || !ballObj || !me || !see(*cam, *ballObj, ball) || !see(*cam, me->object(), mine)) {
+  Vec3 mine;
+  if (!cam || !me_ || !see(*cam, me_->object(), mine) || Time::timeScale <= 0) {
     stop(input);
     return;
   }
-  if (Time::timeScale <= 0) {
+  if (style_ == TennisStyle::Novice) {
+    actNovice(input, *cam, mine);
+  } else {
+    actExpert(input, *cam, mine);
+  }
+}
+
+void TennisPilot::actExpert(ScriptedInput& input, const Camera& cam, Vec3 mine) {
+  Vec3 ball;
+  if (!ball_ || !see(cam, *ball_, ball)) {
     stop(input);
     return;
   }
@@ -110,13 +123,115 @@ void TennisPilot::act(ScriptedInput& input) {
   goal_ = chooseGoal(mine, pos, vel);
   // A person stays inside the lines they see.
   Vec3 left, right, back;
-  Object* l = sideL_;
-  Object* r = sideR_;
-  Object* b = base_;
-  if (l && r && see(*cam, *l, left) && see(*cam, *r, right))
+  if (sideL_ && sideR_ && see(cam, *sideL_, left) && see(cam, *sideR_, right))
     goal_.x = std::clamp(goal_.x, left.x + kMargin, right.x - kMargin);
-  if (b && see(*cam, *b, back)) goal_.z = std::max(goal_.z, back.z + kMargin);
+  if (base_ && see(cam, *base_, back)) goal_.z = std::max(goal_.z, back.z + kMargin);
   steer(input, mine);
+}
+
+bool TennisPilot::seeOnFloor(const Camera& cam, Vec3 world, Vec3& floor) {
+  Vec3 sp = cam.worldToScreenPoint(world);
+  if (sp.z <= cam.nearClip || sp.x < 0 || sp.y < 0 || sp.x > Screen::width || sp.y > Screen::height)
+    return false;
+  Camera::Ray ray = cam.screenPointToRay(sp);
+  if (ray.direction.y > -1e-4f) return false;
+  floor = ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
+  floor.y = 0;
+  return true;
+}
+
+// The novice looks at the court, not at numbers: the ball's shadow, the landing marker when one
+// is shown, and acts on what it saw a reaction time ago.
+void TennisPilot::actNovice(ScriptedInput& input, const Camera& cam, Vec3 mine) {
+  Glance now;
+  now.time = Time::time;
+  if (ball_) {
+    Vec3 p = ball_->position();
+    now.ball = seeOnFloor(cam, {p.x, 0, p.z}, now.ballFloor);
+  }
+  if (marker_ && marker_->activeInHierarchy()) {
+    auto* mesh = marker_->getComponent<MeshRenderer>();
+    if (marker_->meshVisible && (!mesh || mesh->enabled()))
+      now.marker = seeOnFloor(cam, marker_->position(), now.markerFloor);
+  }
+  rememberGlance(now);
+
+  Glance g;
+  if (!recalled(reaction_, g)) {
+    stop(input);
+    return;
+  }
+  Vec3 feet{mine.x, 0, mine.z};
+  auto judge = [&] {
+    reaction_ = PilotRandom::rangef(kNoviceReactionMin, kNoviceReactionMax);
+    const float angle = PilotRandom::rangef(0, 6.2831853f);
+    const float off = kNoviceMisjudge * PilotRandom::rangef(0.6f, 1.4f);
+    error_ = {std::cos(angle) * off, 0, std::sin(angle) * off};
+  };
+  // Every new marker (a kick, a bounce) is a new judgement: a fresh delay and a fresh error.
+  if (g.marker && (!judged_ || (g.markerFloor - judgedAt_).length() > 1.0f)) {
+    judged_ = true;
+    judgedAt_ = g.markerFloor;
+    judge();
+  }
+  if (!g.marker) judged_ = false;
+  // Without a marker, a new flight is seen when the shadow turns round.
+  Glance before;
+  if (!g.marker && g.ball && recalled(reaction_ + 0.1, before) && before.ball) {
+    const float dz = g.ballFloor.z - before.ballFloor.z;
+    const int sz = dz > 0.2f ? 1 : dz < -0.2f ? -1 : 0;
+    if (sz != 0 && sz != shadowZ_) judge();
+    if (sz != 0) shadowZ_ = sz;
+  }
+
+  const float line = Player::kHalfCourtZ;
+  if (g.marker) {
+    // Stand where the marker says, or as near as the line lets.
+    goal_ = g.markerFloor + error_;
+  } else if (g.ball && g.ballFloor.z < line) {
+    // No marker: follow the ball's shadow on our side, as a newcomer does.
+    goal_ = g.ballFloor - Vec3{0, 0, kReach} + error_;
+  } else {
+    goal_ = {0, 0, kReadyZ};
+  }
+  goal_.z = std::min(goal_.z, line);
+  Vec3 left, right, back;
+  if (sideL_ && sideR_ && see(cam, *sideL_, left) && see(cam, *sideR_, right))
+    goal_.x = std::clamp(goal_.x, left.x + kMargin, right.x - kMargin);
+  if (base_ && see(cam, *base_, back)) goal_.z = std::max(goal_.z, back.z + kMargin);
+  walk(input, feet);
+}
+
+void TennisPilot::rememberGlance(const Glance& g) {
+  const int n = static_cast<int>(glances_.size());
+  if (glanceCount_ > 0 &&
+      g.time - glances_[static_cast<std::size_t>((glanceNext_ - 1 + n) % n)].time < kSightingGap)
+    return;
+  glances_[static_cast<std::size_t>(glanceNext_)] = g;
+  glanceNext_ = (glanceNext_ + 1) % n;
+  glanceCount_ = std::min(glanceCount_ + 1, n);
+}
+
+// The newest glance at least `delay` old.
+bool TennisPilot::recalled(double delay, Glance& g) const {
+  const int n = static_cast<int>(glances_.size());
+  for (int i = 1; i <= glanceCount_; ++i) {
+    const Glance& s = glances_[static_cast<std::size_t>((glanceNext_ - i + n) % n)];
+    if (Time::time - s.time >= delay) {
+      g = s;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Arrow keys: full speed or nothing on each axis.
+void TennisPilot::walk(ScriptedInput& input, Vec3 me) {
+  if (dragging_) input.release();
+  dragging_ = false;
+  Vec3 err = goal_ - me;
+  auto key = [](float e) { return e > kNoviceStand ? 1.0f : e < -kNoviceStand ? -1.0f : 0.0f; };
+  input.setAxes(key(err.x), key(err.z));
 }
 
 void TennisPilot::remember(Vec3 ball) {
