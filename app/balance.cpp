@@ -308,7 +308,8 @@ int runBalance(int argc, char** argv) {
     } else if (a == "--pilot") {
       if (!(v = value("--pilot"))) return 2;
       if (std::strcmp(v, "expert") != 0 && std::strcmp(v, "novice") != 0) {
-        std::fprintf(stderr, "zandrivo balance: --pilot wants expert or novice (got '%s')\n", v);
+        std::fprintf(stderr, "zandrivo balance: --pilot wants expert or novice (got '%s')\n",
+                     printable(v).c_str());
         return 2;
       }
       o.pilot = v;
