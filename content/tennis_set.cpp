@@ -9,7 +9,11 @@
 #include "game/progress/player_data.h"
 #include "game/tennis/ball.h"
 #include "game/tennis/bot.h"
+#include "game/tennis/court_camera.h"
+#include "game/tennis/kick_flash.h"
+#include "game/tennis/landing_marker.h"
 #include "game/tennis/player.h"
+#include "game/tennis/reach_cue.h"
 #include "game/tennis/shot_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio.h"
@@ -37,12 +41,12 @@ constexpr float kWallHeight = 9.0f;  // tall enough that no kick flies over it
 constexpr float kWallShown = 2.2f;   // the part of a wall drawn when it lights up
 constexpr float kLowWall = 3.6f;     // the back boundaries end here; above them the "Wall"s
 constexpr Vec3 kUserStart{0, 0, -19};
-// The tennis camera (below) sees the floor from about z = -20.2 on; keep the user in front.
-constexpr float kLowestSeenZ = -19.6f;
+// How near the walls a character may walk: the ball between it and a wall stays in play.
+constexpr float kWallGap = 0.4f;
 constexpr Vec3 kBotStart{0, 0, 13};
-// The ball drops on the user's side for the user to walk into: the user serves every point.
-// It starts above the hit zones, so a ball put back over a character still drops into its zone.
-constexpr Vec3 kServeSpot{0, 4.2f, -15.5f};
+// The user serves every point: the ball drops from this height into the user's hit zone
+// (Ball::servers), wherever the character stands; this spot is the fallback.
+constexpr Vec3 kServeSpot{0, 4.2f, -18.6f};
 constexpr float kBallRadius = 0.26f;
 constexpr int kCharacterTypes = 2;
 constexpr int kSkins = 4;
@@ -280,7 +284,8 @@ void shotsFor(Object& o, const TennisTuning& tune) {
 }
 
 Object& buildUser(Scene& s, Object* root, int type, GameManager* gm, Joystick* stick, Object* aim,
-                  const std::vector<Object*>& targets, Object* ball, const TennisTuning& tune) {
+                  const std::vector<Object*>& targets, Object* ball, const TennisTuning& tune,
+                  LandingMarker* marker, KickFlash* flash) {
   PlayerData& record = records().data[0][type];
   Object& o = s.createObject("TennisPlayer" + std::to_string(type), root);
   o.setPosition(kUserStart);
@@ -294,6 +299,21 @@ Object& buildUser(Scene& s, Object* root, int type, GameManager* gm, Joystick* s
   p->aimTarget = aim;
   p->targets = targets;
   p->ball = ball;
+  p->minX = -kHalfWidth + kWallGap;
+  p->maxX = kHalfWidth - kWallGap;
+  p->minZ = kBackZ + kWallGap;
+  p->kickFlash = flash;
+
+  // The hit zone's footprint on the floor; the cue sizes it from the zone itself.
+  Object& reach = s.createObject("TennisReach" + std::to_string(type), &o);
+  auto* look = reach.addComponent<MeshRenderer>();
+  look->mesh = MeshKind::Plane;
+  look->material = &material("TennisReach" + std::to_string(type), Color(1, 1, 1, 0.25f), true);
+  auto* cue = reach.addComponent<ReachCue>();
+  cue->player = p;
+  cue->ball = ball;
+  cue->marker = marker;
+  cue->ballRadius = kBallRadius;
   o.setActive(false);  // the level set-up switches on the one in use
   return o;
 }
@@ -324,9 +344,10 @@ Object& buildJoystick(Scene& s, Object* root) {
   layer->sortOrder = 5;
   Object& baseObj = s.createObject("JoystickBase", &o);
   auto* base = baseObj.addComponent<UiImage>();
-  base->rect = {0.03f, 0.6f, 0.36f, 0.36f};
+  // In the corner, small and faint: the court around the character stays in sight.
+  base->rect = {0.015f, 0.74f, 0.16f, 0.24f};
   base->aspect = 1;
-  base->color = Color(1, 1, 1, 0.22f);
+  base->color = Color(1, 1, 1, 0.16f);
   base->cornerRadius = 0.5f;
   base->raycastTarget = true;
   Object& knobObj = s.createObject("JoystickKnob", &baseObj);
@@ -341,9 +362,8 @@ Object& buildJoystick(Scene& s, Object* root) {
   // The stick keeps the character on the court.
   stick->horizontal.min = -kHalfWidth + 0.4f;
   stick->horizontal.max = kHalfWidth - 0.4f;
-  // Not further back than the camera's lower edge reaches on the floor: a character (or the
-  // ball it chases) past it would be off screen.
-  stick->vertical.min = kLowestSeenZ;
+  // The whole half, up to its back wall: the camera follows the character back.
+  stick->vertical.min = kBackZ + kWallGap;
   return o;
 }
 
@@ -359,15 +379,6 @@ Object& buildTennisSet(Scene& scene, GameManager* gm) {
 
   buildCourt(scene, &root);
 
-  Object& camObj = scene.createObject("TennisCamera", &root);
-  // Behind the user's boundary and high enough to see over it, looking down the court.
-  camObj.setPosition({0, 6.4f, -30});
-  camObj.lookAt({0, 0.4f, 0});
-  auto* cam = camObj.addComponent<Camera>();
-  cam->fieldOfView = 44;
-  cam->depth = 1;
-  cam->background = Color::rgb(120, 180, 235);
-
   // The ball: bouncy, kicked by setting its velocity, put back by its own reset.
   Object& ballObj = scene.createObject("TennisBall", &root);
   ballObj.tag = "Ball";
@@ -379,6 +390,25 @@ Object& buildTennisSet(Scene& scene, GameManager* gm) {
   auto* ball = ballObj.addComponent<Ball>();
   ball->_gM = gm;
   ball->BallHitGround = AudioClips::get("bounce");
+
+  Object& camObj = scene.createObject("TennisCamera", &root);
+  // Behind the user and high enough to see the whole width of the court around the character
+  // (the stick sits in a corner below the near sidelines), looking down the court. It follows
+  // the user back to the back wall.
+  camObj.setPosition({0, 11, kUserStart.z - 14});
+  camObj.lookAt({0, 0, kUserStart.z + 8});
+  auto* courtCam = camObj.addComponent<CourtCamera>();
+  courtCam->behind = 14;
+  courtCam->lookAhead = 22;
+  // A ball that gets past the user stays on screen until it meets the back wall.
+  courtCam->ball = &ballObj;
+  courtCam->ballBehind = 12;
+  courtCam->rate = 6;
+  courtCam->watchBelowZ = Player::kHalfCourtZ;
+  auto* cam = camObj.addComponent<Camera>();
+  cam->fieldOfView = 46;
+  cam->depth = 1;
+  cam->background = Color::rgb(120, 180, 235);
 
   // Where the user's kicks go: the aim point while progress is low, then the target points.
   // Both lie short, just past the net, so a kick from the side of the court crosses it and
@@ -405,11 +435,38 @@ Object& buildTennisSet(Scene& scene, GameManager* gm) {
   Object& stickObj = buildJoystick(scene, &root);
   auto* stick = stickObj.getComponent<Joystick>();
 
+  // Where the ball will come down on the user's half.
+  Object& markObj =
+      meshObject(scene, &root, "TennisLandingMarker", MeshKind::Cylinder, {0, 0.02f, -15},
+                 {1, 0.015f, 1}, &material("TennisLandingMarker", Color::white(), true));
+  markObj.meshVisible = false;
+  auto* marker = markObj.addComponent<LandingMarker>();
+  marker->ball = &ballObj;
+  marker->ballRadius = kBallRadius;
+  marker->minX = -kHalfWidth;
+  marker->maxX = kHalfWidth;
+  marker->minZ = kBackZ;
+  marker->maxZ = kNetZ;
+  marker->away = Color(1, 0.93f, 0.25f, 0.8f);
+  marker->inReach = Color(0.3f, 1, 0.35f, 0.85f);
+  marker->size = 0.9f;
+
+  Object& flashObj = meshObject(scene, &root, "TennisKickFlash", MeshKind::Sphere, {0, 1, -15},
+                                {1, 1, 1}, &material("TennisKickFlash", Color::white(), true));
+  auto* flash = flashObj.addComponent<KickFlash>();
+  flashObj.getComponent<MeshRenderer>()->material->unlit = true;
+
   std::vector<Object*> users, bots;
+  std::vector<Player*> userPlayers;
   for (int type = 0; type < kCharacterTypes; ++type) {
-    users.push_back(&buildUser(scene, &root, type, gm, stick, &aim, userTargets, &ballObj, tune));
+    users.push_back(&buildUser(scene, &root, type, gm, stick, &aim, userTargets, &ballObj, tune,
+                               marker, flash));
+    userPlayers.push_back(users.back()->getComponent<Player>());
     bots.push_back(&buildBot(scene, &root, type, gm, botTargets, &ballObj, tune));
   }
+  ball->servers = userPlayers;
+  marker->players = userPlayers;
+  courtCam->follow = users;
 
   if (gm) {
     gm->TennisGameObjs.push_back(&root);

@@ -1,6 +1,7 @@
 #include "game/tennis/ball.h"
 
 #include "game/signals/match_signals.h"
+#include "game/tennis/player.h"
 #include "game/tennis/rally_scorer.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
@@ -103,7 +104,19 @@ void Ball::ResetBall() { putBack(); }
 void Ball::putBack() {
   // Only the linear velocity goes: the spin the ball had stays with it.
   if (auto* rb = body()) rb->setVelocity(Vec3::zero());
-  object().setPosition(initialPos);
+  object().setPosition(servePoint());
+}
+
+Vec3 Ball::servePoint() const {
+  for (Player* p : servers) {
+    if (!p || !p->object().activeInHierarchy()) continue;
+    Collider* zone = p->hitZone();
+    if (!zone) break;
+    const Object& o = p->object();
+    Vec3 c = o.position() + o.rotation() * zone->center;
+    return {c.x, initialPos.y, c.z};
+  }
+  return initialPos;
 }
 
 Rigidbody* Ball::body() const { return object().getComponent<Rigidbody>(); }

@@ -1,6 +1,8 @@
 #pragma once
 // The foot-tennis ball and referee of the rally: the tag of whatever it starts touching decides
 // whether the rally is over and who gets the point.
+#include <vector>
+
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
 
@@ -9,6 +11,7 @@ namespace zd {
 class RallyScorer;
 class Rigidbody;
 class AudioSource;
+class Player;
 struct AudioClip;
 
 class Ball : public Component {
@@ -17,6 +20,9 @@ class Ball : public Component {
   RallyScorer* _gM = nullptr;  // the match controller keeps the score
   bool isGoingToReset = false;  // kick guard: no kicks while true
   AudioClip* BallHitGround = nullptr;
+  // Who serves: every reset drops the ball, from initialPos's height, into the hit zone of the
+  // first of these characters that is switched on. initialPos alone when none is.
+  std::vector<Player*> servers;
 
   void start() override;
   void fixedUpdate() override;
@@ -33,6 +39,8 @@ class Ball : public Component {
   Task ResetBall(Object* obj);
   // Immediate reset: no delay, the kick guard is left alone.
   void ResetBall();
+  // Where the next reset puts the ball.
+  Vec3 servePoint() const;
 
  private:
   void contactRules(Object& touched);

@@ -1,10 +1,14 @@
 #include "game/tennis/player.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/signals/match_signals.h"
 #include "game/tennis/rally_scorer.h"
 #include "game/progress/keys.h"
 #include "game/progress/progress.h"
 #include "game/tennis/ball.h"
+#include "game/tennis/kick_flash.h"
 #include "game/tennis/shot_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio.h"
@@ -52,8 +56,13 @@ void Player::update() {
 
   if (hitting && aimTarget)
     aimTarget->translate(aimTarget->rotation() * Vec3{h, 0, 0} * (speed * 2 * Time::deltaTime));
-  if ((h != 0 || v != 0) && !hitting)
+  if ((h != 0 || v != 0) && !hitting) {
     object().translate(object().rotation() * Vec3{h, 0, v} * (speed * Time::deltaTime));
+    // The keys stay on the court; the half-court line above is checked as before.
+    Vec3 q = object().position();
+    Vec3 kept{std::clamp(q.x, minX, maxX), q.y, std::max(q.z, minZ)};
+    if (kept.x != q.x || kept.z != q.z) object().setPosition(kept);
+  }
 }
 
 void Player::onTriggerEnter(Object& other) {
@@ -74,6 +83,7 @@ void Player::onTriggerEnter(Object& other) {
     rb->setVelocity(d * currentShot->hitForce + Vec3{0, currentShot->upForce, 0});
 
   if (_gM) _gM->PlaytHitSound(object().getComponent<AudioSource>());
+  if (kickFlash) kickFlash->flash(other.position());
   if (animator)
     animator->play((other.position() - object().position()).x >= 0 ? "forehand" : "backhand");
   if (aimTarget) aimTarget->setPosition(aimTargetInitialPosition);
@@ -127,6 +137,35 @@ Collider* Player::hitZone() const {
   for (Collider* c : object().getComponents<Collider>())
     if (c->isTrigger && c->shape == ColliderShape::Box) return c;
   return nullptr;
+}
+
+}  // namespace zd
+
+namespace zd {
+
+namespace {
+
+// `p` in the zone's own frame: the character's position and turn, then the zone's centre.
+Vec3 inZone(const Object& o, const Collider& zone, Vec3 p) {
+  return o.rotation().inverse() * (p - o.position()) - zone.center;
+}
+
+}  // namespace
+
+bool Player::inReachAtFloor(Vec3 p) const {
+  const Collider* zone = hitZone();
+  if (!zone) return false;
+  const Vec3 l = inZone(object(), *zone, p);
+  return std::fabs(l.x) <= zone->size.x * 0.5f && std::fabs(l.z) <= zone->size.z * 0.5f;
+}
+
+bool Player::ballInReach(Vec3 p, float grow) const {
+  const Collider* zone = hitZone();
+  if (!zone) return false;
+  const Vec3 l = inZone(object(), *zone, p);
+  return std::fabs(l.x) <= zone->size.x * 0.5f + grow &&
+         std::fabs(l.y) <= zone->size.y * 0.5f + grow &&
+         std::fabs(l.z) <= zone->size.z * 0.5f + grow;
 }
 
 }  // namespace zd

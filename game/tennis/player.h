@@ -14,6 +14,7 @@ class RallyScorer;
 class Joystick;
 class ShotManager;
 class Collider;
+class KickFlash;
 
 enum class PlayerLevel { Normal = 0, Intermediate = 1, Expert = 2 };
 
@@ -34,6 +35,9 @@ class Player : public Component {
   Vec3 aimTargetInitialPosition;
   ShotManager* shotManager = nullptr;
   Shot* currentShot = nullptr;  // the shot of the latest kick, inside shotManager
+  // Where the keys may walk the character (the court); unbounded unless the scene says so.
+  float minX = -1e9f, maxX = 1e9f, minZ = -1e9f;
+  KickFlash* kickFlash = nullptr;  // lit at every kick, when the scene has one
 
   void start() override;
   void update() override;
@@ -47,6 +51,10 @@ class Player : public Component {
 
   // The box trigger that serves as the hit zone (the first box trigger on the character).
   Collider* hitZone() const;
+  // Whether a floor point lies under the hit zone, and whether a ball centre at `p` is within
+  // `grow` of the zone's box.
+  bool inReachAtFloor(Vec3 p) const;
+  bool ballInReach(Vec3 p, float grow) const;
 };
 
 }  // namespace zd

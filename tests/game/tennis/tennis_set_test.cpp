@@ -123,24 +123,33 @@ TEST_F(TennisSetTest, LevelRowsReachTheCharacters) {
   }
 }
 
-TEST_F(TennisSetTest, TheServedBallWaitsOnTheUsersSide) {
-  openAndStart(0);
-  seconds(3);
-  EXPECT_NEAR(ballObj->position().x, 0, 0.3f);
-  EXPECT_LT(ballObj->position().z, Player::kHalfCourtZ);
-  EXPECT_GT(find("TennisBall")->getComponent<AudioSource>()->played.size(), 1u) << "bounces";
-  EXPECT_EQ(gm->playerScore + gm->botScore, 0);
+// A user who stands still still plays: each serve drops into the hit zone and goes back over
+// the net, wherever the character stands.
+TEST_F(TennisSetTest, TheServeDropsIntoTheReachOfAStandingUser) {
+  const float xs[] = {0, -5.5f};
+  for (float x : xs) {
+    SCOPED_TRACE("user at x = " + std::to_string(x));
+    openAndStart(0);
+    Object* user = gm->Players[0];
+    user->setPosition({x, 0, -22});
+    gm->ResetBall();
+    Log::startCapture();
+    seconds(1.5);
+    EXPECT_EQ(linesWith("trigger"), 1);
+    EXPECT_EQ(GameManager::Hitter, "Player");
+    seconds(1);
+    EXPECT_GT(ballObj->position().z, find("TennisNetOppSide")->position().z);
+    EXPECT_EQ(linesWith("Dead ball"), 0);
+  }
 }
 
-TEST_F(TennisSetTest, WalkingIntoTheBallKicksItOverTheNet) {
-  openAndStart(0);
-  input.setAxes(0, 1);
-  seconds(1.5);
-  input.setAxes(0, 0);
-  EXPECT_EQ(linesWith("trigger"), 1);
-  EXPECT_EQ(GameManager::Hitter, "Player");
-  seconds(1);
-  EXPECT_GT(ballObj->position().z, find("TennisNetOppSide")->position().z);
+TEST_F(TennisSetTest, StandingStillOnLevelZeroPlaysPoints) {
+  openLevel(0);
+  ASSERT_TRUE(Ui::press("StartButton"));
+  seconds(60);
+  EXPECT_GE(linesWith("trigger"), 3);
+  EXPECT_GE(gm->playerScore + gm->botScore, 2);
+  EXPECT_EQ(linesWith("Dead ball"), 0);
 }
 
 // A ball past the user lights up the user's boundary red: the opponent's point.
@@ -155,7 +164,9 @@ TEST_F(TennisSetTest, ABallPastTheUserIsTheOpponentsPoint) {
   EXPECT_TRUE(find("TennisPlayerWall")->meshVisible);
   seconds(1.1);
   EXPECT_FALSE(find("TennisPlayerWall")->meshVisible);
-  EXPECT_NEAR(ballObj->position().z, -15.5f, 1.5f) << "back at the serve";
+  const Vec3 serve = gm->ball->servePoint();
+  EXPECT_NEAR(ballObj->position().z, serve.z, 1.5f) << "back at the serve";
+  EXPECT_NEAR(serve.z, gm->Players[0]->position().z, 1.0f) << "over the user";
 }
 
 TEST_F(TennisSetTest, ABallPastTheOpponentIsTheUsersPoint) {
