@@ -105,17 +105,18 @@ int runGame(const RunOptions& given) {
   RunOptions o = given;
   // A replay brings its own seed, first scene, level, ads and starting store, and runs
   // headless on a copy so the player's saves are never touched.
-  std::unique_ptr<Replay> replay;
+  std::unique_ptr<ReplayPlayer> player;
   if (!o.replay.empty()) {
-    replay = loadReplay(o.replay);
-    if (!replay) return 2;
+    player = std::make_unique<ReplayPlayer>();
+    if (!player->open(o.replay)) return 2;
+    const Replay& replay = player->header();
     o.headless = true;
     o.autoplay = false;
-    o.seed = replay->seed;
+    o.seed = replay.seed;
     o.seedGiven = true;
-    o.scene = replay->scene;
-    o.level = replay->level;
-    o.ads = replay->ads;
+    o.scene = replay.scene;
+    o.level = replay.level;
+    o.ads = replay.ads;
   }
   if (!o.seedGiven) {
     o.seed = clockSeed();
@@ -128,9 +129,9 @@ int runGame(const RunOptions& given) {
   PilotRandom::seed(o.seed);
 
   std::unique_ptr<Store> store;
-  if (replay) {
+  if (player) {
     store = std::make_unique<MemoryStore>();
-    for (auto& [k, v] : replay->store) store->setInt(k, v);
+    for (auto& [k, v] : player->header().store) store->setInt(k, v);
     store->flush();
   } else {
     store = openStore(dataDir(o.dataDir));
@@ -206,9 +207,7 @@ int runGame(const RunOptions& given) {
   if (o.autoplay) rt.addModule(&pilot);
   // --until-end prints its own line, with the points, when the run stops.
   if (o.untilEnd) pilot.menus().printSummaries = false;
-  std::unique_ptr<ReplayPlayer> player;
-  if (replay) {
-    player = std::make_unique<ReplayPlayer>(*replay);
+  if (player) {
     rt.addModule(player.get());
   } else if (o.autoplay || !windowed) {
     rt.addModule(&scripted);
@@ -236,13 +235,17 @@ int runGame(const RunOptions& given) {
   auto last = std::chrono::steady_clock::now();
   long frames = 0;
   MatchOutcome outcome = MatchOutcome::None;
-  bool ended = false;
+  bool ended = false, capped = false;
   while (!rt.quitRequested()) {
     if (o.frames && frames >= *o.frames) break;
     if (o.seconds && Time::unscaledTime >= *o.seconds - 1e-9) break;
-    if (!windowed && Time::unscaledTime > kHeadlessSafetySeconds) break;
-    if (player && player->done()) break;
-    float dt = player ? player->nextDt() : headlessDt;
+    // A replay plays to its own end; any other headless run stops at the cap, and says so.
+    if (!windowed && !player && Time::unscaledTime > kHeadlessSafetySeconds) {
+      capped = true;
+      break;
+    }
+    if (player && !player->advance()) break;
+    float dt = player ? player->dt() : headlessDt;
     auto frameStart = std::chrono::steady_clock::now();
     if (windowed) {
       dt = std::chrono::duration<float>(frameStart - last).count();
@@ -281,7 +284,17 @@ int runGame(const RunOptions& given) {
   if (!recorder.finish()) written = false;
   rt.shutdown();
   store->flush();
-  if (!o.dumpStore.empty() && !dumpStore(*store, o.dumpStore)) written = false;
+  // A replay damaged past its header has played up to the damaged line (the log holds those
+  // frames); its store is not the replay's, so no dump is written for it.
+  const bool damaged = player && player->failed();
+  if (damaged) player->report("; the replay stopped there, after " + std::to_string(frames) +
+                              " frames, and no store dump was written");
+  if (capped)
+    std::fprintf(stderr,
+                 "zandrivo: stopped at the headless cap of %.0f hours of game time, after %ld "
+                 "frames (give --frames or --seconds to stop sooner)\n",
+                 kHeadlessSafetySeconds / 3600.0, frames);
+  if (!damaged && !o.dumpStore.empty() && !dumpStore(*store, o.dumpStore)) written = false;
   if (!log.close()) written = false;
   // What went to standard output (--until-end's lines) must have got there too; a log or dump
   // to "-" has checked it already.
@@ -294,7 +307,8 @@ int runGame(const RunOptions& given) {
   Audio::shutdown();
   Settings::unbindWindow();
   presenter.close();
-  return written ? 0 : 1;
+  if (damaged) return 2;
+  return written && !capped ? 0 : 1;
 }
 
 }  // namespace zd::app

@@ -1,8 +1,6 @@
 #include "app/replay_io.h"
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/printable.h"
 #include "platform/core/screen.h"
@@ -60,30 +58,38 @@ bool Recorder::finish() {
   return false;
 }
 
-void ReplayPlayer::sampleInput() {
-  if (done()) return;
-  const ReplayFrame& f = replay_.frames[next_++];
-  Screen::width = f.width;
-  Screen::height = f.height;
-  Input::state = f.input;
-  for (auto& name : f.presses) Ui::press(name);
+bool ReplayPlayer::open(const std::string& path) {
+  path_ = path;
+  in_.open(path, std::ios::binary);
+  if (!in_) {
+    std::fprintf(stderr, "zandrivo: replay %s: cannot be read\n", printable(path).c_str());
+    return false;
+  }
+  reader_ = std::make_unique<ReplayReader>(in_);
+  if (!reader_->readHeader()) {
+    report();
+    return false;
+  }
+  return true;
 }
 
-std::unique_ptr<Replay> loadReplay(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "zandrivo: replay %s: cannot be read\n", path.c_str());
-    return nullptr;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string error;
-  auto r = parseReplay(text.str(), &error);
-  if (!r) {
-    std::fprintf(stderr, "zandrivo: replay %s:%s\n", path.c_str(), error.c_str());
-    return nullptr;
-  }
-  return std::make_unique<Replay>(std::move(*r));
+bool ReplayPlayer::advance() {
+  have_ = reader_ && reader_->next(frame_);
+  return have_;
+}
+
+void ReplayPlayer::report(const std::string& after) const {
+  std::fprintf(stderr, "zandrivo: replay %s:%s%s\n", printable(path_).c_str(),
+               reader_ ? reader_->error().c_str() : " cannot be read", after.c_str());
+}
+
+void ReplayPlayer::sampleInput() {
+  if (!have_) return;
+  have_ = false;
+  Screen::width = frame_.width;
+  Screen::height = frame_.height;
+  Input::state = frame_.input;
+  for (auto& name : frame_.presses) Ui::press(name);
 }
 
 }  // namespace zd::app

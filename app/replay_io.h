@@ -1,6 +1,7 @@
 #pragma once
 // Recording the input of a run, and feeding it back frame for frame.
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -30,21 +31,29 @@ class Recorder : public FrameModule {
   bool sampled_ = false;
 };
 
-// Stands in for the input sources: each frame sets the recorded input and presses the
-// recorded buttons.
+// Stands in for the input sources: reads the replay a frame at a time as it plays (memory stays
+// a few lines whatever its length), sets the recorded input and presses the recorded buttons.
 class ReplayPlayer : public FrameModule {
  public:
-  explicit ReplayPlayer(const Replay& r) : replay_(r) {}
-  bool done() const { return next_ >= replay_.frames.size(); }
-  float nextDt() const { return done() ? 0 : replay_.frames[next_].dt; }
+  // Opens FILE and reads its header. False, with "zandrivo: replay FILE:LINE: reason" on
+  // stderr, when it cannot be read or its header is damaged.
+  bool open(const std::string& path);
+  const Replay& header() const { return reader_->header(); }
+  // Reads the next frame, for sampleInput() to apply. False at the end of the replay, or at a
+  // damaged line (failed()).
+  bool advance();
+  float dt() const { return frame_.dt; }
+  bool failed() const { return reader_ && reader_->failed(); }
+  // "zandrivo: replay FILE:LINE: reason" plus what follows it.
+  void report(const std::string& after = "") const;
   void sampleInput() override;
 
  private:
-  const Replay& replay_;
-  std::size_t next_ = 0;
+  std::string path_;
+  std::ifstream in_;
+  std::unique_ptr<ReplayReader> reader_;
+  ReplayFrame frame_;
+  bool have_ = false;  // frame_ is read and not yet applied
 };
-
-// Reads and parses FILE; on failure prints "zandrivo: replay FILE:LINE: reason".
-std::unique_ptr<Replay> loadReplay(const std::string& path);
 
 }  // namespace zd::app
