@@ -103,7 +103,7 @@ TEST_F(CliRun, BadNumbersAreRefusedWithOneLineAndStatusTwo) {
   EXPECT_FALSE(fs::exists(dir / "data" / "progress.db"));  // refused before touching anything
   // The edges of the ranges are taken.
   for (const char* good :
-       {"--seed 18446744073709551615 --frames 2", "--seconds 0.5", "--level 0"}) {
+       {"--seed 18446744073709551615 --frames 2", "--seconds 0.5", "--level 0 --frames 2"}) {
     SCOPED_TRACE(good);
     EXPECT_EQ(run(std::string("--headless ") + good + " " + data).status, 0);
   }
