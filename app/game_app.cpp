@@ -35,6 +35,7 @@
 #include "platform/render/presenter.h"
 #include "platform/scene/runtime.h"
 #include "platform/store/sqlite_store.h"
+#include "platform/system/system.h"
 #include "platform/ui/ui_module.h"
 #include "platform/ui/ui_overlay.h"
 
@@ -203,6 +204,8 @@ int runGame(const RunOptions& given) {
     Screen::width = o.windowWidth;
     Screen::height = o.windowHeight;
   }
+  // Nobody sits at a headless run to see a browser: links are logged, never opened.
+  System::dryRun = !windowed;
   if (o.pilot == "novice") pilot.setTennisStyle(TennisStyle::Novice);
   if (o.autoplay) rt.addModule(&pilot);
   // --until-end prints its own line, with the points, when the run stops.

@@ -4,8 +4,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <system_error>
+#include <thread>
 
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -47,26 +51,52 @@ std::string System::resolveURL(const std::string& url) {
   return {};
 }
 
+namespace {
+
+// Set while an opener runs; its waiter thread reaps it and clears the flag.
+std::atomic<bool> openerBusy{false};
+
+}  // namespace
+
+bool System::openerRunning() { return openerBusy.load(); }
+
 bool System::openURL(const std::string& url) {
   std::string target = resolveURL(url);
   if (target.empty()) {
     debugLog("Refused to open a link that is not https");
     return false;
   }
+  debugLog("open link " + target);
   lastOpened = target;
   if (dryRun) return true;
+  // A second press while the desktop is still opening the first link opens nothing more.
+  bool idle = false;
+  if (!openerBusy.compare_exchange_strong(idle, true)) return false;
   pid_t pid = 0;
   char prog[] = "xdg-open";
   std::string arg = target;
   char* argv[] = {prog, arg.data(), nullptr};
   int rc = posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ);
   if (rc != 0) {
+    openerBusy = false;
     std::fprintf(stderr, "zandrivo: could not start xdg-open to open %s\n", target.c_str());
     return false;
   }
-  // The opener returns at once; reap it so no zombie is left behind.
-  int status = 0;
-  waitpid(pid, &status, WNOHANG);
+  // The opener may take its time (or run the browser itself); wait for it off the frame so it
+  // never stays behind as a zombie.
+  try {
+    std::thread([pid] {
+      int status = 0;
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      openerBusy = false;
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread to wait with: wait here rather than leave a zombie.
+    int status = 0;
+    waitpid(pid, &status, 0);
+    openerBusy = false;
+  }
   return true;
 }
 

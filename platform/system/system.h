@@ -8,8 +8,13 @@ class System {
  public:
   // Opens an https address with the desktop's opener (xdg-open, started directly, never
   // through a shell). Store links ("market://details?id=...", "market://search?q=...") are
-  // mapped to the store's web pages first. Anything else is refused. True when started.
+  // mapped to the store's web pages first. Anything else is refused. Every link asked for is
+  // logged as "open link <address>", opened or not, so a recording and its replay log the same.
+  // One opener runs at a time: a press while it runs opens nothing; each one is reaped as it
+  // ends. True when started (or, in a dry run, when it would have been).
   static bool openURL(const std::string& url);
+  // An opener started by openURL has not ended yet.
+  static bool openerRunning();
   // The https address openURL would open, or empty when it refuses.
   static std::string resolveURL(const std::string& url);
 
@@ -30,7 +35,7 @@ class System {
   static inline bool editor = false;
   static bool onDevice() { return !editor; }
 
-  // Tests and headless runs: record instead of starting a program.
+  // Tests and headless runs: record (lastOpened, the log line) instead of starting a program.
   static inline bool dryRun = false;
   static inline std::string lastOpened;
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/process.h"
@@ -139,6 +140,33 @@ TEST_F(CliRun, AnOutputThatCannotBeWrittenFailsTheRunWithOneLine) {
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
+}
+
+TEST_F(CliRun, AHeadlessRunPressingRateOpensNothingAndLogsTheLink) {
+  const fs::path bin = dir / "bin";
+  fs::create_directories(bin);
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" >> '" << (dir / "opened").string()
+                                  << "'\n";
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  std::string text =
+      "zandrivo-replay 1\nseed 1\nscene MainMenu\nads fill\nstore SavedQuest 1\nsize 1280 720\n";
+  // The menu takes presses once it is up; from frame 100 on, every frame presses one of them.
+  for (int i = 0; i < 400; ++i) {
+    text += "f 0.0166666675 0 0 --- 0 0 -\n";
+    if (i >= 100) text += i % 2 ? "press RateButton\n" : "press MoreGamesButton\n";
+  }
+  std::ofstream(dir / "rate.replay") << text << "end\n";
+  const auto r =
+      run("--replay " + (dir / "rate.replay").string() + " --log " + (dir / "out.log").string(),
+          "PATH=" + bin.string() + ":$PATH");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "opened")) << slurp(dir / "opened").substr(0, 200);
+  // What it would have opened is in the log, once per press.
+  const std::string log = slurp(dir / "out.log");
+  std::size_t links = 0;
+  for (std::size_t at = 0; (at = log.find("open link https://", at)) != std::string::npos; ++at)
+    ++links;
+  EXPECT_EQ(links, 300u) << log.substr(0, 400);
 }
 
 }  // namespace
