@@ -3,27 +3,30 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <stb_image_write.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "app/number_args.h"
+#include "app/output_file.h"
 #include "game/levels/level_catalogue.h"
 #include "game/progress/keys.h"
 #include "game/progress/progress.h"
 #include "platform/core/printable.h"
-#include "platform/store/sqlite_store.h"
 #include "platform/render/procedural.h"
 #include "platform/render/texture.h"
-
-#include <stb_image_write.h>
+#include "platform/store/sqlite_store.h"
 
 extern char** environ;
 
@@ -41,15 +44,36 @@ struct Job {
   std::string out;
 };
 
+// A work directory of our own: mkdtemp makes it fresh and private (0700), so nobody can plant
+// a link in it, and TMPDIR is read here so a missing one is a message, not an abort.
+bool makeWorkDir(fs::path& out, std::string& why) {
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string base = tmp && *tmp ? tmp : "/tmp";
+  std::string pattern = base + "/zandrivo-balance-XXXXXX";
+  if (!mkdtemp(pattern.data())) {
+    why = "cannot make a work directory in " + printable(base) + ": " + std::strerror(errno);
+    return false;
+  }
+  out = pattern;
+  return true;
+}
+
 // Starts one headless match in its own data directory; stdout comes back through a pipe.
-bool startJob(const BalanceOptions& o, const fs::path& root, Job& j) {
+bool startJob(const BalanceOptions& o, const fs::path& root, Job& j, std::string& why) {
   fs::path dir = root / ("l" + std::to_string(j.level) + "r" + std::to_string(j.run));
-  std::error_code ec;
-  fs::create_directories(dir, ec);
+  // Made here, never found: an existing entry of that name is not ours to use.
+  if (::mkdir(dir.c_str(), 0700) != 0) {
+    why = "cannot make " + printable(dir.string()) + ": " + std::strerror(errno);
+    return false;
+  }
   std::string data = dir.string();
   {
     // Every reachable level is open to the child.
-    auto store = openStore(data);
+    auto store = SqliteStore::open(data, {}, &why);
+    if (!store) {
+      why = "cannot prepare the progress in " + printable(data) + ": " + why;
+      return false;
+    }
     store->setInt(progress::kSavedQuest, 20);
     store->flush();
   }
@@ -57,15 +81,17 @@ bool startJob(const BalanceOptions& o, const fs::path& root, Job& j) {
   std::string seed = std::to_string(o.seed * 1000003ull + static_cast<unsigned>(j.level) * 1000u +
                                     static_cast<unsigned>(j.run));
   // Every reachable level must be open; the child's store starts from this one key.
-  std::vector<std::string> args = {o.binary, "--headless", "--autoplay", "--until-end",
-                                   "--ads", "nofill", "--level", level,
-                                   "--seed", seed, "--data-dir", data,
-                                   "--pilot", o.pilot};
+  std::vector<std::string> args = {o.binary,     "--headless", "--autoplay", "--until-end", "--ads",
+                                   "nofill",     "--level",    level,        "--seed",      seed,
+                                   "--data-dir", data,         "--pilot",    o.pilot};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   int p[2];
-  if (pipe(p) != 0) return false;
+  if (pipe(p) != 0) {
+    why = std::string("cannot make a pipe: ") + std::strerror(errno);
+    return false;
+  }
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_adddup2(&fa, p[1], 1);
@@ -76,6 +102,7 @@ bool startJob(const BalanceOptions& o, const fs::path& root, Job& j) {
   close(p[1]);
   if (rc != 0) {
     close(p[0]);
+    why = "cannot start " + printable(o.binary) + ": " + std::strerror(rc);
     return false;
   }
   j.fd = p[0];
@@ -111,10 +138,9 @@ bool parseLevels(const std::string& s, int& a, int& b) {
   const auto dash = s.find('-');
   const std::string_view first = std::string_view(s).substr(0, dash);
   const auto pa = parseWhole(first, 0, progress::kLastReachableLevel);
-  const auto pb = dash == std::string::npos
-                      ? pa
-                      : parseWhole(std::string_view(s).substr(dash + 1), 0,
-                                   progress::kLastReachableLevel);
+  const auto pb = dash == std::string::npos ? pa
+                                            : parseWhole(std::string_view(s).substr(dash + 1), 0,
+                                                         progress::kLastReachableLevel);
   if (!pa || !pb || *pa > *pb) return false;
   a = static_cast<int>(*pa);
   b = static_cast<int>(*pb);
@@ -123,7 +149,7 @@ bool parseLevels(const std::string& s, int& a, int& b) {
 
 }  // namespace
 
-std::vector<BalanceRow> playBalance(const BalanceOptions& o) {
+std::optional<std::vector<BalanceRow>> playBalance(const BalanceOptions& o, std::string& error) {
   std::vector<BalanceRow> rows;
   std::map<int, std::size_t> index;
   std::vector<Job> todo;
@@ -149,18 +175,18 @@ std::vector<BalanceRow> playBalance(const BalanceOptions& o) {
       todo.push_back(j);
     }
   }
-  fs::path root = fs::temp_directory_path() / ("zandrivo-balance-" + std::to_string(getpid()));
+  fs::path root;
+  if (!makeWorkDir(root, error)) return std::nullopt;
   std::vector<double> points(rows.size()), seconds(rows.size());
   std::vector<Job> running;
   std::size_t next = 0;
-  while (next < todo.size() || !running.empty()) {
-    while (next < todo.size() && static_cast<int>(running.size()) < std::max(1, o.jobs)) {
+  // A match that could not be played is no loss: the report would be wrong, so it stops here
+  // (the matches already started are waited for).
+  while ((error.empty() && next < todo.size()) || !running.empty()) {
+    while (error.empty() && next < todo.size() &&
+           static_cast<int>(running.size()) < std::max(1, o.jobs)) {
       Job j = todo[next++];
-      if (startJob(o, root, j)) {
-        running.push_back(j);
-      } else {
-        std::fprintf(stderr, "zandrivo balance: could not start a match: %s\n", std::strerror(errno));
-      }
+      if (startJob(o, root, j, error)) running.push_back(j);
     }
     std::vector<pollfd> pf;
     for (auto& j : running) pf.push_back({j.fd, POLLIN, 0});
@@ -179,17 +205,28 @@ std::vector<BalanceRow> playBalance(const BalanceOptions& o) {
       int status = 0;
       waitpid(j.pid, &status, 0);
       auto f = fields(j.out);
-      BalanceRow& r = rows[index[j.level]];
-      ++r.runs;
-      if (f["result"] == "won") ++r.wins;
-      std::size_t at = index[j.level];
-      points[at] += toInt(f["points"]);
-      seconds[at] += toInt(f["frames"]) / 60.0;
+      if (f["result"].empty()) {
+        if (error.empty())
+          error = "the match of level " + std::to_string(j.level) + " (run " +
+                  std::to_string(j.run + 1) + ") ended without a result (" +
+                  (WIFEXITED(status) ? "status " + std::to_string(WEXITSTATUS(status))
+                                     : "signal " + std::to_string(WTERMSIG(status))) +
+                  ")";
+      } else {
+        BalanceRow& r = rows[index[j.level]];
+        ++r.runs;
+        if (f["result"] == "won") ++r.wins;
+        std::size_t at = index[j.level];
+        points[at] += toInt(f["points"]);
+        seconds[at] += toInt(f["frames"]) / 60.0;
+      }
       running.erase(running.begin() + static_cast<long>(i));
     }
   }
+  // remove_all takes links away without following them.
   std::error_code ec;
   fs::remove_all(root, ec);
+  if (!error.empty()) return std::nullopt;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (rows[i].runs == 0) continue;
     rows[i].meanPoints = points[i] / rows[i].runs;
@@ -200,7 +237,8 @@ std::vector<BalanceRow> playBalance(const BalanceOptions& o) {
 
 std::string formatBalanceTable(const std::vector<BalanceRow>& rows) {
   std::string s =
-      "| level | sport | target | tries / bot level | wins | mean points or goals | mean match length (s) |\n"
+      "| level | sport | target | tries / bot level | wins | mean points or goals | mean match "
+      "length (s) |\n"
       "|---|---|---|---|---|---|---|\n";
   char line[256];
   for (const BalanceRow& r : rows) {
@@ -245,8 +283,8 @@ bool writeBalanceChart(const std::vector<BalanceRow>& rows, const std::string& p
     Color c = r.football ? Color::rgb(90, 200, 90) : Color::rgb(80, 150, 240);
     for (int y = bottom; y < bottom + std::max(bh, 1); ++y)
       for (int x = x0; x < x0 + barW; ++x) put(x, y, c);
-    procedural::drawNumber(t, r.level, x0 + (barW - procedural::numberWidth(r.level, 2)) / 2, 12,
-                           2, Color::rgb(230, 230, 240));
+    procedural::drawNumber(t, r.level, x0 + (barW - procedural::numberWidth(r.level, 2)) / 2, 12, 2,
+                           Color::rgb(230, 230, 240));
   }
   // stb writes top row first; our texture keeps row 0 at the bottom.
   std::vector<std::uint8_t> flipped(t.rgba.size());
@@ -254,7 +292,19 @@ bool writeBalanceChart(const std::vector<BalanceRow>& rows, const std::string& p
   for (int y = 0; y < h; ++y)
     std::memcpy(&flipped[static_cast<std::size_t>(y) * stride],
                 &t.rgba[static_cast<std::size_t>(h - 1 - y) * stride], stride);
-  return stbi_write_png(pngPath.c_str(), w, h, 4, flipped.data(), static_cast<int>(stride)) != 0;
+  // Encoded in memory and written through a checked file: stb's own writer ignores a failed
+  // write.
+  std::string png;
+  const int encoded = stbi_write_png_to_func(
+      [](void* to, void* data, int size) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data),
+                                              static_cast<std::size_t>(size));
+      },
+      &png, w, h, 4, flipped.data(), static_cast<int>(stride));
+  OutputFile f;
+  if (!encoded || !f.open(pngPath, false)) return false;
+  f.write(png);
+  return f.close();
 }
 
 int runBalance(int argc, char** argv) {
@@ -325,23 +375,29 @@ int runBalance(int argc, char** argv) {
       return 2;
     }
   }
-  auto rows = playBalance(o);
-  std::string table = formatBalanceTable(rows);
+  std::string error;
+  auto rows = playBalance(o, error);
+  if (!rows) {
+    std::fprintf(stderr, "zandrivo balance: %s\n", error.c_str());
+    return 1;
+  }
+  std::string table = formatBalanceTable(*rows);
   std::fputs(table.c_str(), stdout);
   std::error_code ec;
   fs::create_directories(o.outDir, ec);
   std::string md = (fs::path(o.outDir) / "balance.md").string();
-  if (std::FILE* f = std::fopen(md.c_str(), "w")) {
-    std::fputs(table.c_str(), f);
-    std::fclose(f);
-  } else {
-    std::fprintf(stderr, "zandrivo balance: cannot write %s\n", md.c_str());
-    return 2;
+  OutputFile f;
+  if (f.open(md, false)) f.write(table);
+  if (!f.close()) {
+    std::fprintf(stderr, "zandrivo balance: cannot write %s: %s\n", printable(md).c_str(),
+                 f.error().c_str());
+    return 1;
   }
   std::string png = (fs::path(o.outDir) / "balance.png").string();
-  if (!writeBalanceChart(rows, png)) {
-    std::fprintf(stderr, "zandrivo balance: cannot write %s\n", png.c_str());
-    return 2;
+  if (!writeBalanceChart(*rows, png)) {
+    std::fprintf(stderr, "zandrivo balance: cannot write %s: %s\n", printable(png).c_str(),
+                 std::strerror(errno != 0 ? errno : EIO));
+    return 1;
   }
   return 0;
 }

@@ -2,6 +2,7 @@
 // zandrivo balance --runs N [--jobs J] [--levels A-B] [--out DIR] [--seed S] [--pilot P]
 // Plays every reachable level N times headless with the pilot, J processes at a time, and
 // writes a table and a PNG chart of the win rate per level.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ struct BalanceRow {
 };
 
 int runBalance(int argc, char** argv);
-std::vector<BalanceRow> playBalance(const BalanceOptions& o);
+// Nothing, with the reason in error, when a match could not be set up or played to a result.
+std::optional<std::vector<BalanceRow>> playBalance(const BalanceOptions& o, std::string& error);
 std::string formatBalanceTable(const std::vector<BalanceRow>& rows);
 bool writeBalanceChart(const std::vector<BalanceRow>& rows, const std::string& pngPath);
 
