@@ -1,7 +1,9 @@
 #pragma once
-// Shows on the court where the ball will next come down, predicted from its flight, while that
-// point lies in the watched area (the user's half). It turns to the in-reach colour when the
-// point lies under the hit zone of the user's character, and shrinks as the ball comes down.
+// Shows on the court where the ball will come down within the user's reach, predicted from its
+// flight, while that point lies in the watched area (the user's half). Bounces in the strip the
+// user may not enter (beyond reachFromZ) are followed through to the next one. It turns to the
+// in-reach colour when the point lies under the hit zone of the user's character, and shrinks as
+// the ball comes down.
 #include <vector>
 
 #include "platform/render/color.h"
@@ -18,6 +20,10 @@ class LandingMarker : public Component {
   float floorY = 0;
   // The watched area of the floor, along x and z.
   float minX = -1e9f, maxX = 1e9f, minZ = -1e9f, maxZ = 1e9f;
+  float reachFromZ = 1e9f;  // landings between this and maxZ are bounced through
+  // How the ball bounces on the floor (see rebound()).
+  float restitution = 0.7f;
+  float friction = 0.3f;
   std::vector<Player*> players;  // the one switched on is the user's
   Color away = Color::white();
   Color inReach = Color::green();

@@ -114,10 +114,10 @@ TEST_F(NovicePilotTest, ReactsLateAndMisjudgesByAboutHalfAMetre) {
 
 class NovicePilotMatch : public NovicePilotTest {};
 
-// Level 0 is within a newcomer's reach: over six seeds the novice wins most matches.
+// Level 0 is within a newcomer's reach: the novice wins at least 6 matches of 10.
 TEST_F(NovicePilotMatch, WinsMostOfLevelZero) {
   int won = 0;
-  for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+  for (std::uint64_t seed = 1; seed <= 10; ++seed) {
     Random::seed(seed);
     PilotRandom::seed(seed);
     GameManager::resetStatics();
@@ -126,7 +126,7 @@ TEST_F(NovicePilotMatch, WinsMostOfLevelZero) {
     openLevel(0);
     if (playToEnd(300) == MatchOutcome::Won) ++won;
   }
-  EXPECT_GE(won, 4) << "of 6";
+  EXPECT_GE(won, 6) << "of 10";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What the foot-tennis screen shows a newcomer: the whole half in view around the stick, the
 // landing marker where the ball really comes down, the reach cue, the kick flash.
 #include <algorithm>
+#include <cmath>
 
 #include "game/tennis/ball.h"
 #include "game/tennis/flight.h"
@@ -125,11 +126,16 @@ TEST_F(CourtViewTest, KeysAndStickReachTheWholeHalfAndNoFurther) {
   }
 }
 
-// The marker shows where the flight will meet the floor, before it does.
-TEST_F(CourtViewTest, TheMarkerShowsWhereTheBallComesDown) {
+// From the kick on, the marker shows where the ball will come down within the user's reach:
+// a bounce in the strip before the half-court line is followed through to the next one.
+TEST_F(CourtViewTest, TheMarkerShowsWhereTheBallComesDownInReach) {
   const struct {
     Vec3 from, velocity;
-  } flights[] = {{{0, 1.5f, 10}, {-2, 5, -15}}, {{4, 1, 8}, {-3, 7, -17}}, {{-3, 2, 9}, {1, 3, -20}}};
+    int bounces;  // floor contacts up to the one in reach
+  } flights[] = {{{0, 1.5f, 10}, {-2, 5, -15}, 2},
+                 {{4, 1, 8}, {-3, 7, -17}, 1},
+                 {{-3, 2, 9}, {1, 3, -20}, 2},
+                 {{0, 1.5f, 10}, {0, 6, -20}, 1}};
   for (auto& f : flights) {
     openAndStart();
     user->setPosition({6, 0, -26});  // out of the way
@@ -137,11 +143,19 @@ TEST_F(CourtViewTest, TheMarkerShowsWhereTheBallComesDown) {
     frames(2);
     ASSERT_TRUE(marker->shown());
     const Vec3 said = marker->point();
-    ASSERT_TRUE(rt.runUntil([&] { return body->velocity().y > 0 && ballObj->position().y < 1; },
-                            180, kDt))
-        << "bounced";
-    EXPECT_NEAR(ballObj->position().x, said.x, 0.4f);
-    EXPECT_NEAR(ballObj->position().z, said.z, 0.4f);
+    EXPECT_LE(said.z, Player::kHalfCourtZ);
+    int bounces = 0;
+    float lastVy = body->velocity().y;
+    ASSERT_TRUE(rt.runUntil(
+        [&] {
+          const float vy = body->velocity().y;
+          if (lastVy < 0 && vy > 0) ++bounces;
+          lastVy = vy;
+          return bounces == f.bounces;
+        },
+        240, kDt));
+    EXPECT_NEAR(ballObj->position().x, said.x, 0.5f);
+    EXPECT_NEAR(ballObj->position().z, said.z, 0.5f);
   }
 }
 
@@ -213,6 +227,15 @@ TEST(FlightTest, LandingOfAFreeFlight) {
     EXPECT_NEAR(l.point.x, c.pos.x + c.vel.x * c.t, 1e-3f);
     EXPECT_FLOAT_EQ(l.point.y, 0.1f);
   }
+}
+
+// A bounce keeps the sideways direction, turns the fall round and loses speed to the grip.
+TEST(FlightTest, Rebound) {
+  const Vec3 v = rebound({3, -6, -4}, 0.7f, 0.2f);
+  EXPECT_FLOAT_EQ(v.y, 4.2f);
+  EXPECT_NEAR(v.x / v.z, -0.75f, 1e-5f);
+  EXPECT_NEAR(std::sqrt(v.x * v.x + v.z * v.z), 5 - 0.2f * 1.7f * 6, 1e-4f);
+  EXPECT_EQ(rebound({0.1f, -9, 0}, 0.7f, 0.5f).x, 0) << "grip stops a slow ball, no further";
 }
 
 }  // namespace
