@@ -4,9 +4,9 @@
 
 #include "game/match/game_manager.h"
 #include "game/progress/keys.h"
+#include "platform/scene/runtime.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/store/store.h"
-#include "platform/scene/runtime.h"
 #include "platform/ui/ui.h"
 
 namespace zd::app {
@@ -21,8 +21,8 @@ MatchSummary summariseMatch(const SceneManager& scenes) {
   s.football = gm->game == "football";
   if (s.football) {
     // The goal count lives in its text, as the match loop keeps it.
-    if (gm->score) {
-      const std::string& t = gm->score->text;
+    if (gm->football.score) {
+      const std::string& t = gm->football.score->text;
       std::from_chars(t.data(), t.data() + t.size(), s.userPoints);
     }
   } else {

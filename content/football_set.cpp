@@ -495,21 +495,22 @@ Object& buildFootballSet(Scene& scene, GameManager* gm) {
   driver->kicker = &kickAnim;
 
   auto* groundTap = kit.addComponent<GroundTapRule>();
-  if (gm) groundTap->on = [gm] { return gm->tapp && gm->tapp->activeInHierarchy(); };
+  if (gm)
+    groundTap->on = [fm = &gm->football] { return fm->tapp && fm->tapp->activeInHierarchy(); };
   groundTap->goal = detection;
   groundTap->ball = &ballObj;
 
   kick_rules::install(detection, goalkeeper, turns, driver, groundTap);
 
   if (gm) {
-    gm->FootballGameObjs = {&root};
-    gm->goalkeeper = &keeper;
-    gm->camerachanger = &switchObj;
-    gm->demoshootai = &driverObj;
-    gm->goalparts = goal.shown;
-    gm->characters = shirts;
-    gm->chmat = &keeperMat;
-    gm->shootermat = &shooterMat;
+    gm->football.FootballGameObjs = {&root};
+    gm->football.goalkeeper = &keeper;
+    gm->football.camerachanger = &switchObj;
+    gm->football.demoshootai = &driverObj;
+    gm->football.goalparts = goal.shown;
+    gm->football.characters = shirts;
+    gm->football.chmat = &keeperMat;
+    gm->football.shootermat = &shooterMat;
   }
 
   root.setActive(false);

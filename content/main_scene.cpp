@@ -7,8 +7,8 @@
 #include "content/tennis_set.h"
 #include "game/ads/ads_script.h"
 #include "game/football/success_camera.h"
-#include "game/match/game_manager.h"
 #include "game/levels/level_catalogue.h"
+#include "game/match/game_manager.h"
 #include "game/menus/gameplay.h"
 #include "game/menus/watchvideo.h"
 #include "game/progress/keys.h"
@@ -118,7 +118,7 @@ void footballExtras(Scene& s, Build& b) {
   for (float x = left.x; x <= right.x + 1e-3f; x += c * 1.25f)
     box(s, "CubeStopCube" + std::to_string(n++), &cubes, {x, barY, line.z}, {c, c, c}, cubeMat);
   cubes.setActive(false);
-  gm.cubestop = &cubes;
+  gm.football.cubestop = &cubes;
 
   Material& tapMat = flatMaterial("tapzone", Color::rgb(80, 230, 255, 150));
   const float depth = std::max(0.5f, back.z - line.z);
@@ -126,12 +126,12 @@ void footballExtras(Scene& s, Build& b) {
       box(s, "TapZone", b.football, {(left.x + right.x) * 0.5f, 0.02f, line.z + depth * 0.5f},
           {std::max(1.0f, right.x - left.x), 0.02f, depth}, tapMat);
   tap.setActive(false);
-  gm.tapp = &tap;
+  gm.football.tapp = &tap;
 
   // Circle the shooter in shooting levels (when the set names one), the keeper otherwise.
   const FootballRow* row = footballRow(progress::store().getInt(progress::kLevelKey));
   Object* shooter = s.find("Shooter");
-  Object* character = row && row->userShoots && shooter ? shooter : gm.goalkeeper;
+  Object* character = row && row->userShoots && shooter ? shooter : gm.football.goalkeeper;
   const bool facesGoal = character == shooter && shooter;
   gm.cameras[0] =
       &successCamera(s, "FootballSuccessCamera", b.football, character, facesGoal ? 4.5f : -5.0f);

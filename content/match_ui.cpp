@@ -1,10 +1,9 @@
 #include "content/match_ui.h"
 
-#include "content/menu_style.h"
-
 #include <string>
 #include <utility>
 
+#include "content/menu_style.h"
 #include "game/match/game_manager.h"
 #include "game/progress/keys.h"
 #include "game/progress/progress.h"
@@ -53,8 +52,9 @@ UiText& countCard(Scene& s, const std::string& name, Object* parent, UiRect rect
 
 void footballHud(Scene& s, GameManager& gm, Object* parent) {
   Object& hud = layer(s, "FootballHud", parent, 10).object();
-  gm.score = &countCard(s, "ScoreText", &hud, {0.015f, 0.105f, 0.15f, 0.13f}, "SCORE", kGreen);
-  gm.triesleft =
+  gm.football.score =
+      &countCard(s, "ScoreText", &hud, {0.015f, 0.105f, 0.15f, 0.13f}, "SCORE", kGreen);
+  gm.football.triesleft =
       &countCard(s, "TriesText", &hud, {0.175f, 0.105f, 0.15f, 0.13f}, "TRIES LEFT", kOrange);
 
   // Shown by the first football level for 7 s of play.
@@ -66,7 +66,7 @@ void footballHud(Scene& s, GameManager& gm, Object* parent) {
   text(s, "FootballTutorialHint", &tut, {0.05f, 0.72f, 0.9f, 0.22f},
        "Keep your finger down and move it to bend the ball", 0.028f, kGrey);
   tut.setActive(false);
-  gm.tut = &tut;
+  gm.football.tut = &tut;
 }
 
 void tennisHud(Scene& s, GameManager& gm, Object* parent) {

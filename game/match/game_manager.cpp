@@ -69,6 +69,16 @@ void GameManager::refuse(int mode, int level) {
   Runtime::current()->scenes().loadScene("MainMenu");
 }
 
+void GameManager::footballSetup(int level) {
+  game = "football";
+  football.switchOnSet();
+  Tries = 0;
+  showPopup(kStartPopup, true);
+  begoalkeeper = false;
+  if (const FootballRow* row = footballRow(level))
+    football.setUp(*row, instructions, [this](Object* o) { playTutorial(o); });
+}
+
 void GameManager::playTutorial(Object* obj) {
   if (obj) startTask(playtut(obj));
 }
@@ -85,6 +95,18 @@ void GameManager::update() {
   if (refused_) return;
   if (stored(progress::kMode) == progress::kModeFootball) footballRules();
   if (stored(progress::kMode) == progress::kModeTennis) tennisRules();
+}
+
+void GameManager::footballRules() {
+  if (!star) Time::timeScale = 0;
+  const FootballRow* row = footballRow(stored(progress::kLevelKey));
+  const FootballMatch::Verdict v = football.judge(row);
+  if (v.won) win = true;
+  if (!fail && v.outOfTries) {
+    fail = true;
+    startTask(levellost());
+  }
+  if (row && win) startWin(row->delayedAd, nullptr);
 }
 
 void GameManager::startWin(int adTask, Ball* guard) {

@@ -2,12 +2,12 @@
 // The match controller of "MainScene": sets the match up from the level catalogue, judges it
 // every frame, runs the won and lost sequences and the buttons of the match popups.
 //   game_manager.cpp    the controller: set-up and loop by mode, end sequences, buttons
-//   football_level.cpp  a football level's set-up and per-frame rules
 //   tennis_level.cpp    a foot-tennis level's set-up and rules, the rally's points and sounds
 //   match_ads.cpp       the ad requests of the match
 #include <string>
 #include <vector>
 
+#include "game/football/football_match.h"
 #include "game/signals/match_signals.h"
 #include "game/tennis/rally_scorer.h"
 #include "platform/scene/component.h"
@@ -17,8 +17,6 @@ namespace zd {
 
 class Object;
 class UiText;
-struct Texture;
-struct Material;
 class AudioSource;
 struct AudioClip;
 class AdsScript;
@@ -40,33 +38,19 @@ class GameManager : public Component, public MatchSignals, public RallyScorer {
 
   AdsScript* AdsObj = nullptr;           // found in the loaded scenes at set-up
   InterstitialSceneAd* fbads = nullptr;  // found in the loaded scenes at set-up
-  std::vector<Object*> FootballGameObjs;
+  FootballMatch football;                // the football set, its level set-up and rules
   std::vector<Object*> TennisGameObjs;
-  Object* tapp = nullptr;
   UiText* instructions = nullptr;
-  UiText* score = nullptr;      // the football count lives only in this text
-  UiText* triesleft = nullptr;  // refreshed from Tries every frame and parsed back
-  Object* camerachanger = nullptr;
-  Object* goalkeeper = nullptr;
   // The class-wide signals begoalkeeper, Goal, Tries, Hitter and MaxScoreTennis come from
   // MatchSignals.
   bool fail = false;
   bool win = false;
-  int winval = 0;
-  bool shootbyuser = false;
   bool timer = false;
   std::vector<Object*> popups;
-  std::vector<Texture*> characters;
-  Material* chmat = nullptr;
   bool star = false;
-  Object* demoshootai = nullptr;
-  Material* shootermat = nullptr;
   std::vector<Object*> cameras;
   std::vector<AudioSource*> sounds;  // 0: lose and wrong, 1: win and right
-  Object* tut = nullptr;
   Object* tut1 = nullptr;
-  std::vector<Object*> goalparts;
-  Object* cubestop = nullptr;
   int playerScore = 0;
   int botScore = 0;
   UiText* BotScoreTxt = nullptr;

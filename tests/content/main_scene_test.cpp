@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/class_wide.h"
-
 #include <memory>
 #include <string>
 #include <utility>
@@ -35,6 +33,7 @@
 #include "platform/system/system.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_module.h"
+#include "support/class_wide.h"
 
 namespace zd {
 namespace {
@@ -146,11 +145,12 @@ TEST_F(MainSceneTest, EveryFieldTheMatchUsesIsWired) {
   for (Object* p : gm->popups) EXPECT_NE(p, nullptr);
   EXPECT_NE(gm->AdsObj, nullptr);
   EXPECT_NE(gm->fbads, nullptr);
-  for (auto* t : {gm->instructions, gm->score, gm->triesleft, gm->PlayerScoreTxt, gm->BotScoreTxt,
-                  gm->PlayerTotalScoreTxt, gm->BotTotalScoreTxt})
+  for (auto* t : {gm->instructions, gm->football.score, gm->football.triesleft, gm->PlayerScoreTxt,
+                  gm->BotScoreTxt, gm->PlayerTotalScoreTxt, gm->BotTotalScoreTxt})
     EXPECT_NE(t, nullptr);
-  for (Object* o : {gm->tut, gm->tut1, gm->tapp, gm->cubestop, gm->joystick, gm->goalkeeper,
-                    gm->camerachanger, gm->demoshootai})
+  for (Object* o :
+       {gm->football.tut, gm->tut1, gm->football.tapp, gm->football.cubestop, gm->joystick,
+        gm->football.goalkeeper, gm->football.camerachanger, gm->football.demoshootai})
     EXPECT_NE(o, nullptr);
   ASSERT_EQ(gm->cameras.size(), 2u);
   for (Object* c : gm->cameras) {
@@ -166,7 +166,7 @@ TEST_F(MainSceneTest, EveryFieldTheMatchUsesIsWired) {
   for (AudioClip* c : {gm->hitEase, gm->hitHard, gm->HitOnlySound, gm->rightSound, gm->wrongSound})
     EXPECT_NE(c, nullptr);
   EXPECT_NE(rt.scenes().findComponent<Light>(), nullptr);
-  EXPECT_EQ(gm->score->text, "0");
+  EXPECT_EQ(gm->football.score->text, "0");
 }
 
 TEST_F(MainSceneTest, FootballShowsItsHudAndObjective) {
@@ -280,13 +280,13 @@ TEST_F(MainSceneTest, LostPopupThenSkipOfferButtons) {
 
 TEST_F(MainSceneTest, LevelExtrasShowInTheirLevels) {
   open(0, 17);
-  EXPECT_TRUE(gm->cubestop->activeInHierarchy());
-  EXPECT_FALSE(gm->tapp->activeInHierarchy());
-  for (Object* part : gm->goalparts) EXPECT_FALSE(part->meshVisible);
+  EXPECT_TRUE(gm->football.cubestop->activeInHierarchy());
+  EXPECT_FALSE(gm->football.tapp->activeInHierarchy());
+  for (Object* part : gm->football.goalparts) EXPECT_FALSE(part->meshVisible);
   rt.shutdown();
   open(0, 26);
-  EXPECT_TRUE(gm->tapp->activeInHierarchy());
-  EXPECT_FALSE(gm->cubestop->activeInHierarchy());
+  EXPECT_TRUE(gm->football.tapp->activeInHierarchy());
+  EXPECT_FALSE(gm->football.cubestop->activeInHierarchy());
 }
 
 // Every popup's buttons sit on screen, big enough to hit, without covering each other.

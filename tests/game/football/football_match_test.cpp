@@ -46,7 +46,7 @@ class FootballMatch : public FootballScene {
     }
     return false;
   }
-  int score() const { return std::stoi(gm->score->text); }
+  int score() const { return std::stoi(gm->football.score->text); }
 };
 
 TEST_F(FootballMatch, SixTriesGiveSixShotsAndTheFirstTurnCostsNone) {
@@ -60,7 +60,7 @@ TEST_F(FootballMatch, SixTriesGiveSixShotsAndTheFirstTurnCostsNone) {
     ASSERT_TRUE(nextTurn()) << shot;
     EXPECT_EQ(GameManager::Tries, 6 - shot);
   }
-  EXPECT_EQ(gm->triesleft->text, "0");
+  EXPECT_EQ(gm->football.triesleft->text, "0");
   EXPECT_EQ(playToEnd(5), MatchOutcome::Lost);
   EXPECT_EQ(score(), 0);
 }
@@ -183,8 +183,8 @@ TEST_F(FootballMatch, TheComputerShootsExceptInTheLevelsTheUserShootsIn) {
   const struct {
     int level;
     bool userShoots;
-  } cases[] = {{2, true},  {5, true}, {8, false},  {11, false}, {14, true}, {17, true},
-               {20, false}, {26, true}, {29, false}, {0, false}, {3, false}};
+  } cases[] = {{2, true},   {5, true},  {8, false},  {11, false}, {14, true}, {17, true},
+               {20, false}, {26, true}, {29, false}, {0, false},  {3, false}};
   for (auto c : cases) {
     store.setInt("levelKey", c.level);
     EXPECT_EQ(driver.userShootsHere(), c.userShoots) << c.level;

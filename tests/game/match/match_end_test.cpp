@@ -95,9 +95,9 @@ TEST_F(MatchEnd, SkipOfferAtEverySecondLossAcrossMatches) {
     bool offer;  // skip offer shown (else the lost popup, on a loss)
     int failcountAfter;
   } rounds[] = {
-      {1, true, false, 1},  {1, true, true, 0}, {1, false, false, 0}, {1, true, false, 1},
-      {1, false, false, 1}, {1, true, true, 0}, {1, true, false, 1},  {0, true, true, 0},
-      {0, true, false, 1},
+      {1, true, false, 1}, {1, true, true, 0},   {1, false, false, 0},
+      {1, true, false, 1}, {1, false, false, 1}, {1, true, true, 0},
+      {1, true, false, 1}, {0, true, true, 0},   {0, true, false, 1},
   };
   int n = 0;
   for (const Round& r : rounds) {
@@ -209,7 +209,7 @@ TEST_F(MatchEnd, RestartAfterAWinReplaysTheSameLevelWithProgressKept) {
   EXPECT_NE(gm, before);
   EXPECT_EQ(store.getInt("levelKey"), 5);
   EXPECT_EQ(store.getInt("SavedQuest"), 6);
-  EXPECT_EQ(gm->score->text, "0");
+  EXPECT_EQ(gm->football.score->text, "0");
   EXPECT_FALSE(gm->timer);
   EXPECT_TRUE(popupShown(GameManager::kStartPopup));
 }

@@ -155,8 +155,8 @@ class MatchFixture : public RuntimeFixture {
     Object& ui = s.createObject("Ui");
     ui.addComponent<UiLayer>();
     gm->instructions = textObj(s, "ObjectiveText", &ui, "");
-    gm->score = textObj(s, "ScoreText", &ui, scoreStart);
-    gm->triesleft = textObj(s, "TriesText", &ui, "0");
+    gm->football.score = textObj(s, "ScoreText", &ui, scoreStart);
+    gm->football.triesleft = textObj(s, "TriesText", &ui, "0");
     gm->PlayerScoreTxt = textObj(s, "PlayerScoreText", &ui, "");
     gm->BotScoreTxt = textObj(s, "BotScoreText", &ui, "");
     gm->PlayerTotalScoreTxt = textObj(s, "PlayerTargetText", &ui, "");
@@ -168,9 +168,9 @@ class MatchFixture : public RuntimeFixture {
       p.setActive(false);
       gm->popups.push_back(&p);
     }
-    for (Texture& t : outfits) gm->characters.push_back(&t);
-    gm->chmat = &chmat;
-    gm->shootermat = &shootermat;
+    for (Texture& t : outfits) gm->football.characters.push_back(&t);
+    gm->football.chmat = &chmat;
+    gm->football.shootermat = &shootermat;
     for (const char* n : {"lose", "win"}) {
       auto* src = s.createObject(n, &o).addComponent<AudioSource>();
       src->clip = AudioClips::get(n);
@@ -186,24 +186,25 @@ class MatchFixture : public RuntimeFixture {
       x.setActive(false);
       return x;
     };
-    gm->tut = &inactive("tut");
+    gm->football.tut = &inactive("tut");
     gm->tut1 = &inactive("tut1");
-    gm->tapp = &inactive("tapp");
-    gm->cubestop = &inactive("cubestop");
+    gm->football.tapp = &inactive("tapp");
+    gm->football.cubestop = &inactive("cubestop");
 
     footballSet = &inactive("FootballSet");
-    gm->FootballGameObjs = {footballSet};
-    gm->goalparts = {&s.createObject("PostL", footballSet), &s.createObject("Bar", footballSet)};
+    gm->football.FootballGameObjs = {footballSet};
+    gm->football.goalparts = {&s.createObject("PostL", footballSet),
+                              &s.createObject("Bar", footballSet)};
     Object& keeper = s.createObject("Keeper", footballSet);
     keeperPanel = keeper.addComponent<GoalkeeperPanel>();
     keeperControlPanel = keeper.addComponent<KeeperControlPanel>();
-    gm->goalkeeper = &keeper;
+    gm->football.goalkeeper = &keeper;
     Object& switcher = s.createObject("CameraChanger", footballSet);
     cameraSwitch = switcher.addComponent<CameraSwitch>();
-    gm->camerachanger = &switcher;
+    gm->football.camerachanger = &switcher;
     Object& demo = s.createObject("DemoShootAi", footballSet);
     driver = demo.addComponent<ComputerShotDriver>();
-    gm->demoshootai = &demo;
+    gm->football.demoshootai = &demo;
 
     tennisSet = &inactive("TennisSet");
     gm->TennisGameObjs = {tennisSet};

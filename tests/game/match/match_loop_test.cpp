@@ -40,15 +40,15 @@ TEST_F(MatchLoop, FootballHoldsTimeUntilStartIsConfirmed) {
 TEST_F(MatchLoop, GoalsCountInTheScoreTextOneFlagOnePoint) {
   startFootball(14);  // target 4
   goal();
-  EXPECT_EQ(gm->score->text, "1");
+  EXPECT_EQ(gm->football.score->text, "1");
   EXPECT_FALSE(GameManager::Goal);
   // Two reports before the next frame are one flag, so one point.
   GameManager::Goal = true;
   GameManager::Goal = true;
   frames(1);
-  EXPECT_EQ(gm->score->text, "2");
+  EXPECT_EQ(gm->football.score->text, "2");
   frames(5);
-  EXPECT_EQ(gm->score->text, "2");
+  EXPECT_EQ(gm->football.score->text, "2");
   EXPECT_FALSE(Log::contains("won"));
 }
 
@@ -57,16 +57,16 @@ TEST_F(MatchLoop, LevelFourteenCountsOnFromTheScoreTheSceneShows) {
   startFootball(14);
   goal();
   goal();
-  EXPECT_EQ(gm->score->text, "4");
+  EXPECT_EQ(gm->football.score->text, "4");
   EXPECT_TRUE(Log::contains("won"));
 }
 
 TEST_F(MatchLoop, TriesTextFollowsTriesEveryFrame) {
   startFootball(5);
-  EXPECT_EQ(gm->triesleft->text, "12");
+  EXPECT_EQ(gm->football.triesleft->text, "12");
   GameManager::Tries = 11;
   frames(1);
-  EXPECT_EQ(gm->triesleft->text, "11");
+  EXPECT_EQ(gm->football.triesleft->text, "11");
 }
 
 // Each football row starts its own delayed ad with the won sequence, and only once.
@@ -78,7 +78,7 @@ TEST_F(MatchLoop, FootballWinStartsTheSequenceAndTheRowsAdOnce) {
     SCOPED_TRACE("level " + std::to_string(level));
     Log::startCapture();
     startFootball(level);
-    for (int i = 0; i < gm->winval; ++i) goal();
+    for (int i = 0; i < gm->football.winval; ++i) goal();
     EXPECT_TRUE(gm->timer);
     EXPECT_FALSE(gm->win) << "raised and cleared in the same frame";
     frames(3);
@@ -94,7 +94,7 @@ TEST_F(MatchLoop, FootballWinStartsTheSequenceAndTheRowsAdOnce) {
 TEST_F(MatchLoop, FirstGoalOfLevelTwoWinsAtOnceAndTheLossTestStillRuns) {
   startFootball(2);
   goal();
-  EXPECT_EQ(gm->score->text, "1");
+  EXPECT_EQ(gm->football.score->text, "1");
   EXPECT_TRUE(gm->timer);
   EXPECT_TRUE(Log::contains("won"));
   // The last try goes 2.5 s later: the loss starts too, but the won sequence stops time at 3 s,
@@ -115,7 +115,7 @@ TEST_F(MatchLoop, NoTriesLeftStartsTheLossOnce) {
   startFootball(2);
   GameManager::Tries = 0;
   frames(1);
-  EXPECT_EQ(gm->triesleft->text, "0");
+  EXPECT_EQ(gm->football.triesleft->text, "0");
   EXPECT_TRUE(gm->fail);
   frames(5);
   play(1.6);

@@ -93,11 +93,11 @@ TEST_F(MatchSetup, FootballRows) {
     EXPECT_TRUE(popupShown(GameManager::kStartPopup));
     EXPECT_EQ(gm->instructions->text, c.objective);
     EXPECT_EQ(GameManager::Tries, c.tries);
-    EXPECT_EQ(gm->triesleft->text, std::to_string(c.tries));
-    EXPECT_EQ(gm->score->text, c.level == 14 ? "3" : "0");
-    EXPECT_EQ(gm->winval, c.target);
+    EXPECT_EQ(gm->football.triesleft->text, std::to_string(c.tries));
+    EXPECT_EQ(gm->football.score->text, c.level == 14 ? "3" : "0");
+    EXPECT_EQ(gm->football.winval, c.target);
     EXPECT_EQ(GameManager::begoalkeeper, c.keeper);
-    EXPECT_EQ(gm->shootbyuser, c.userShoots);
+    EXPECT_EQ(gm->football.shootbyuser, c.userShoots);
     EXPECT_EQ(shooter.userShot, c.userShoots);  // copied by the loop
     EXPECT_EQ(chmat.mainTexture, &outfits[c.chmat]);
     EXPECT_EQ(shootermat.mainTexture, &outfits[c.shooter]);
@@ -106,13 +106,13 @@ TEST_F(MatchSetup, FootballRows) {
     EXPECT_EQ(cameraSwitch->goalkeeperMode(), c.keeper);
 
     // Extra steps of single rows.
-    EXPECT_EQ(gm->tut->activeSelf(), c.level == 2);
+    EXPECT_EQ(gm->football.tut->activeSelf(), c.level == 2);
     EXPECT_EQ(driver->automaticShot, c.level != 2);
     EXPECT_EQ(keeperPanel->levelControl.value, c.level == 5 ? 2 : 0);
     EXPECT_EQ(driver->forcedComputerShot, c.level == 8);
-    EXPECT_EQ(gm->cubestop->activeSelf(), c.level == 17);
-    for (Object* part : gm->goalparts) EXPECT_EQ(part->meshVisible, c.level != 17);
-    EXPECT_EQ(gm->tapp->activeSelf(), c.level == 26);
+    EXPECT_EQ(gm->football.cubestop->activeSelf(), c.level == 17);
+    for (Object* part : gm->football.goalparts) EXPECT_EQ(part->meshVisible, c.level != 17);
+    EXPECT_EQ(gm->football.tapp->activeSelf(), c.level == 26);
 
     EXPECT_TRUE(Log::contains("Mode= 0"));
     EXPECT_TRUE(Log::contains("Levelkey= " + std::to_string(c.level)));
@@ -205,12 +205,12 @@ TEST_F(MatchSetup, TutorialsRunSevenSecondsOfPlay) {
   // Football: the time scale stands at 0 until the start popup is confirmed.
   openMatch(0, 2);
   rt.runFrames(600, kDt);
-  EXPECT_TRUE(gm->tut->activeSelf());
+  EXPECT_TRUE(gm->football.tut->activeSelf());
   gm->startOk();
   play(6.9);
-  EXPECT_TRUE(gm->tut->activeSelf());
+  EXPECT_TRUE(gm->football.tut->activeSelf());
   play(0.2);
-  EXPECT_FALSE(gm->tut->activeSelf());
+  EXPECT_FALSE(gm->football.tut->activeSelf());
 }
 
 TEST_F(MatchSetup, FootballAfterTennisRewritesTheSignalsButKeepsTheTennisTarget) {
