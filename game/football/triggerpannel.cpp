@@ -79,9 +79,18 @@ Task triggerpannel::resetAfterDelay() {
   if (turns) turns->newTurn(false);
 }
 
-Task triggerpannel::playsidereset() { co_await resetAfterDelay(); }
-Task triggerpannel::oppsidereset() { co_await resetAfterDelay(); }
-Task triggerpannel::resett() { co_await resetAfterDelay(); }
+Task triggerpannel::playsidereset() {
+  Task reset = resetAfterDelay();
+  co_await reset;
+}
+Task triggerpannel::oppsidereset() {
+  Task reset = resetAfterDelay();
+  co_await reset;
+}
+Task triggerpannel::resett() {
+  Task reset = resetAfterDelay();
+  co_await reset;
+}
 
 void triggerpannel::newTurnRule() {
   tapp = false;

@@ -13,7 +13,8 @@ void loadingscene::start() {
 
 Task loadingscene::load() {
   auto op = Runtime::current()->scenes().loadSceneAsync(levelName, true);
-  co_await waitUntil([op] { return op->isDone; });
+  auto loaded = [op] { return op->isDone; };
+  co_await waitUntil(loaded);
   debugLog("Loading complete");
   if (loadobj) loadobj->setActive(false);
 }

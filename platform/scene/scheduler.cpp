@@ -7,13 +7,13 @@
 namespace zd {
 
 void WaitAwaiter::await_suspend(Task::Handle h) {
-  Runtime::current()->scheduler().add(h, kind, seconds, std::move(until));
+  Runtime::current()->scheduler().add(h, *this);
 }
 
-void Scheduler::add(Task::Handle h, WaitKind kind, double seconds, std::function<bool()> until) {
-  Entry e{h,     h.promise().owner, h.promise().epoch, kind, Time::time + seconds, Time::frameCount,
-          std::move(until), true,  inEndPass_};
-  entries_.push_back(std::move(e));
+void Scheduler::add(Task::Handle h, const WaitAwaiter& wait) {
+  entries_.push_back(Entry{h, h.promise().owner, h.promise().epoch, wait.kind,
+                           Time::time + wait.seconds, Time::frameCount, wait.condition, wait.check,
+                           true, inEndPass_});
 }
 
 bool Scheduler::stillOwned(const Entry& e) const {
@@ -44,7 +44,7 @@ void Scheduler::resume(bool endOfFrame) {
       switch (e.kind) {
         case WaitKind::Seconds: ready = Time::time >= e.resumeAt - 1e-9; break;
         case WaitKind::NextFrame: ready = true; break;
-        case WaitKind::Until: ready = !e.until || e.until(); break;
+        case WaitKind::Until: ready = !e.check || e.check(e.condition); break;
         case WaitKind::EndOfFrame: break;
       }
     }

@@ -2,7 +2,6 @@
 // Holds suspended tasks and resumes them at their points of the frame.
 #include <coroutine>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "platform/scene/task.h"
@@ -13,7 +12,7 @@ class Scheduler {
  public:
   // Room for the waits of a busy scene, so steady play never grows the list.
   Scheduler() { entries_.reserve(512); }
-  void add(Task::Handle h, WaitKind kind, double seconds, std::function<bool()> until);
+  void add(Task::Handle h, const WaitAwaiter& wait);
   // Step 6 of the frame: seconds, next-frame and until waits.
   void resumeFrameWaits();
   // Step 9: end-of-frame waits.
@@ -34,7 +33,8 @@ class Scheduler {
     WaitKind kind;
     double resumeAt;
     long frame;
-    std::function<bool()> until;
+    const void* condition;
+    bool (*check)(const void*);
     bool live = true;
     bool addedInEndPass = false;
   };

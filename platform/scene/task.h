@@ -4,11 +4,19 @@
 //   startTask(blink());
 // Waits count scaled game time. A task belongs to the component that started it and ends
 // with it (or when its object is switched off). Awaiting another Task runs it to its end.
+//
+// GCC 12 destroys a temporary twice when it sits in a co_await operand, e.g. the capturing
+// lambda of co_await waitUntil([op] {...}) (docs/compiler-faults/coawait_temporary.cpp shows it
+// outside the game). So nothing awaited may hold such a temporary, and the types enforce it:
+// every awaiter here is trivially destructible, waitUntil takes only a named condition, and a
+// child Task is awaited only as a named local:
+//   auto loaded = [op] { return op->isDone; };   co_await waitUntil(loaded);
+//   Task reset = resetAfterDelay();               co_await reset;
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace zd {
@@ -63,14 +71,20 @@ class Task {
   Handle release() { return std::exchange(h_, {}); }
 
   // co_await child: the child runs now, the parent resumes when it returns.
-  bool await_ready() const noexcept { return done(); }
-  std::coroutine_handle<> await_suspend(Handle parent) noexcept {
-    h_.promise().owner = parent.promise().owner;
-    h_.promise().epoch = parent.promise().epoch;
-    h_.promise().continuation = parent;
-    return h_;
-  }
-  void await_resume() noexcept {}
+  struct ChildAwaiter {
+    Handle child;
+    bool await_ready() const noexcept { return !child || child.done(); }
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+      child.promise().owner = parent.promise().owner;
+      child.promise().epoch = parent.promise().epoch;
+      child.promise().continuation = parent;
+      return child;
+    }
+    void await_resume() const noexcept {}
+  };
+  ChildAwaiter operator co_await() & noexcept { return {h_}; }
+  // A temporary child would be one of the temporaries GCC destroys twice: name it first.
+  ChildAwaiter operator co_await() && = delete;
 
  private:
   Handle h_;
@@ -81,19 +95,30 @@ enum class WaitKind { Seconds, NextFrame, EndOfFrame, Until };
 struct WaitAwaiter {
   WaitKind kind;
   double seconds = 0;
-  std::function<bool()> until;
+  // Until: a named condition in the waiting task's frame, called through check. The frame
+  // outlives the wait: it dies only after its task was stopped, and then the wait is dropped.
+  const void* condition = nullptr;
+  bool (*check)(const void*) = nullptr;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Task::Handle h);
   void await_resume() const noexcept {}
 };
+static_assert(std::is_trivially_destructible_v<WaitAwaiter>,
+              "a co_await operand must not own anything GCC 12 could destroy twice");
+static_assert(std::is_trivially_destructible_v<Task::ChildAwaiter>);
 
 // Scaled seconds; at least until the next frame.
-inline WaitAwaiter wait(double seconds) { return {WaitKind::Seconds, seconds, {}}; }
-inline WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0, {}}; }
-inline WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
-// Checked once per frame, first in the frame after the wait began.
-inline WaitAwaiter waitUntil(std::function<bool()> condition) {
-  return {WaitKind::Until, 0, std::move(condition)};
+inline WaitAwaiter wait(double seconds) { return {WaitKind::Seconds, seconds}; }
+inline WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0}; }
+inline WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame, 0}; }
+// Checked once per frame, first in the frame after the wait began. The condition is a named
+// local of the task (any callable returning bool); a temporary one does not compile.
+template <class F>
+WaitAwaiter waitUntil(const F& condition) {
+  return {WaitKind::Until, 0, &condition,
+          [](const void* c) { return static_cast<bool>((*static_cast<const F*>(c))()); }};
 }
+template <class F>
+void waitUntil(const F&& condition) = delete;
 
 }  // namespace zd

@@ -154,7 +154,8 @@ TEST_F(FrameOrder, ChildTaskRunsToItsEndBeforeParentGoesOn) {
       trace.push_back(2);
     }
     Task parent() {
-      co_await child();
+      Task c = child();
+      co_await c;
       trace.push_back(3);
     }
   };
