@@ -131,9 +131,13 @@ int runMain(int argc, char** argv) {
   cli.add_option("--log", o.logFile, "Write the diagnostic log to FILE ('-' for standard output)");
   cli.add_option("--window", window, "Window size WxH (default 1280x720)");
   cli.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame (windowed runs)");
-  cli.add_option("--ads", o.ads, "Offline ads: fill, nofill or random (default fill)")
-      ->check(CLI::IsMember({"fill", "nofill", "random"}));
-  cli.add_option("--level", numbers.level, "Start level N directly (it must be unlocked)");
+  cli.add_option("--ads", o.ads,
+                 "Offline ads: quiet (no ads; rewarded videos give their reward at once), or "
+                 "fill, nofill, random to try the ad flow (default: the settings' choice, quiet)")
+      ->check(CLI::IsMember({"quiet", "fill", "nofill", "random"}));
+  cli.add_option("--level", numbers.level,
+                 "Start level N directly, counted from 0 (the game's LEVEL N+1; it must be "
+                 "unlocked)");
   cli.add_flag("--until-end", o.untilEnd, "Stop when the match is won or lost; print the result");
   cli.add_flag("--autoplay", o.autoplay, "Let the pilot play as a person would");
   cli.add_option("--pilot", o.pilot,
@@ -141,7 +145,8 @@ int runMain(int argc, char** argv) {
                  "reacts late and walks with the keys")
       ->check(CLI::IsMember({"expert", "novice"}));
   cli.add_option("--until-level", numbers.untilLevel,
-                 "With --autoplay: stop once level N is unlocked");
+                 "With --autoplay: stop once level N (from 0) is unlocked, after that match's "
+                 "line");
   cli.add_option("--record", o.record, "Record the input of this run to FILE");
   cli.add_option("--replay", o.replay, "Replay recorded input from FILE (headless)");
   cli.add_option("--dump-store", o.dumpStore, "At the end, write the store as key=value lines");

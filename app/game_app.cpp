@@ -14,6 +14,7 @@
 #include "app/replay_io.h"
 #include "content/registry.h"
 #include "game/match/focus_pause.h"
+#include "game/menus/mute_key.h"
 #include "platform/settings/settings.h"
 #include "pilot/pilot.h"
 #include "pilot/pilot_random.h"
@@ -118,6 +119,12 @@ int runGame(const RunOptions& given) {
     o.scene = replay.scene;
     o.level = replay.level;
     o.ads = replay.ads;
+    // The first scene is built before the first frame's input: give it the recorded size, as the
+    // window had it, or its layout and log differ from the recording's.
+    if (player->firstWidth() > 0) {
+      o.windowWidth = player->firstWidth();
+      o.windowHeight = player->firstHeight();
+    }
   }
   if (!o.seedGiven) {
     o.seed = clockSeed();
@@ -165,7 +172,6 @@ int runGame(const RunOptions& given) {
   }
 
   adSettings() = loadAdSettings(configDir());
-  if (auto fill = parseAdFill(o.ads)) OfflineAds::fill = *fill;
 
   // Modules, in frame order: live events, the pilot's decisions, the scripted pointer, the UI's
   // claim on the pointer, the ads, then drawing.
@@ -178,10 +184,15 @@ int runGame(const RunOptions& given) {
   OfflineAds ads;
   Pilot pilot(scripted);
   FocusPause focusPause;
+  MuteKey muteKey;
 
   // The player's settings (sound, window, frame cap) apply to windowed play; headless runs and
   // replays keep the defaults so they run the same everywhere.
   Settings::load(windowed ? configDir() : std::string());
+  // --ads wins; else the player's choice in the settings (quiet unless changed). What was used
+  // goes into a recording, so its replay sees the same ads.
+  if (o.ads.empty()) o.ads = adFillName(Settings::current().ads);
+  OfflineAds::fill = parseAdFill(o.ads).value_or(AdFill::Quiet);
   if (windowed) {
     const GameSettings& settings = Settings::current();
     WindowOptions w;
@@ -226,6 +237,7 @@ int runGame(const RunOptions& given) {
     if (!recorder.open(o.record, header)) return 2;
     rt.addModule(&recorder);
   }
+  rt.addModule(&muteKey);
   rt.addModule(&ui);
   rt.addModule(&ads);
   if (windowed) rt.addModule(&presenter);
@@ -264,7 +276,11 @@ int runGame(const RunOptions& given) {
         break;
       }
     }
-    if (o.untilLevel && store->getInt(progress::kSavedQuest) >= *o.untilLevel) break;
+    if (o.untilLevel && store->getInt(progress::kSavedQuest) >= *o.untilLevel) {
+      // The win that reached the level shows its result in this very frame: its line too.
+      if (o.autoplay) pilot.menus().reportNow();
+      break;
+    }
   }
 
   // Every output asked for is checked; one that did not get written fails the run (status 1).

@@ -20,7 +20,7 @@ struct RunOptions {
   int windowWidth = 1280;
   int windowHeight = 720;
   std::string screenshot;       // PNG of the last frame
-  std::string ads = "fill";     // fill | nofill | random
+  std::string ads;              // quiet | fill | nofill | random; empty: the settings' choice
   std::optional<int> level;     // start this level directly
   bool untilEnd = false;
   bool autoplay = false;

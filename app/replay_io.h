@@ -39,6 +39,9 @@ class ReplayPlayer : public FrameModule {
   // stderr, when it cannot be read or its header is damaged.
   bool open(const std::string& path);
   const Replay& header() const { return reader_->header(); }
+  // The screen size of the first frame; 0 when the replay has no size line before it.
+  int firstWidth() const { return reader_->width(); }
+  int firstHeight() const { return reader_->height(); }
   // Reads the next frame, for sampleInput() to apply. False at the end of the replay, or at a
   // damaged line (failed()).
   bool advance();

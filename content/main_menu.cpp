@@ -53,16 +53,18 @@ UiButton& barButton(Scene& s, const std::string& name, Object* parent, float x, 
 }
 
 // A row of the settings panel: a caption on the left, controls on the right.
+constexpr float settingsRowY(int row) { return 0.24f + 0.087f * static_cast<float>(row); }
+
 void settingsRow(Scene& s, Object* panel, int row, const char* caption) {
-  const float y = 0.27f + 0.1f * static_cast<float>(row);
+  const float y = settingsRowY(row);
   text(s, std::string("SettingsCaption") + std::to_string(row), panel, {0.07f, y, 0.5f, 0.08f},
        caption, 0.03f, kGrey, TextAlign::Left);
 }
 
 UiButton& settingsToggle(Scene& s, const char* name, Object* panel, int row,
                          std::function<void()> onClick) {
-  const float y = 0.27f + 0.1f * static_cast<float>(row);
-  return button(s, name, panel, {0.6f, y, 0.33f, 0.082f}, "", kGold, std::move(onClick), 0.028f);
+  const float y = settingsRowY(row);
+  return button(s, name, panel, {0.6f, y, 0.33f, 0.075f}, "", kGold, std::move(onClick), 0.026f);
 }
 
 void buildSettingsPanel(Scene& s, SettingsPanel& sp) {
@@ -72,11 +74,12 @@ void buildSettingsPanel(Scene& s, SettingsPanel& sp) {
   SettingsPanel* sett = &sp;
   settingsRow(s, panel, 0, "SOUND VOLUME");
   button(
-      s, "VolumeDownButton", panel, {0.6f, 0.27f, 0.08f, 0.082f}, "-", kGold,
+      s, "VolumeDownButton", panel, {0.6f, settingsRowY(0), 0.08f, 0.075f}, "-", kGold,
       [sett] { sett->volumeDown(); }, 0.04f);
-  sp.volumeText = &text(s, "VolumeText", panel, {0.685f, 0.27f, 0.16f, 0.082f}, "", 0.032f);
+  sp.volumeText =
+      &text(s, "VolumeText", panel, {0.685f, settingsRowY(0), 0.16f, 0.075f}, "", 0.032f);
   button(
-      s, "VolumeUpButton", panel, {0.85f, 0.27f, 0.08f, 0.082f}, "+", kGold,
+      s, "VolumeUpButton", panel, {0.85f, settingsRowY(0), 0.08f, 0.075f}, "+", kGold,
       [sett] { sett->volumeUp(); }, 0.04f);
   settingsRow(s, panel, 1, "SOUND");
   sp.muteButton = &settingsToggle(s, "MuteButton", panel, 1, [sett] { sett->toggleMute(); });
@@ -91,8 +94,10 @@ void buildSettingsPanel(Scene& s, SettingsPanel& sp) {
   settingsRow(s, panel, 5, "PAUSE WHEN THE WINDOW\nLOSES FOCUS");
   sp.focusPauseButton =
       &settingsToggle(s, "FocusPauseButton", panel, 5, [sett] { sett->togglePauseOnFocus(); });
+  settingsRow(s, panel, 6, "OFFLINE ADS");
+  sp.adsButton = &settingsToggle(s, "AdsButton", panel, 6, [sett] { sett->nextAds(); });
   button(
-      s, "SettingsCloseButton", panel, {0.3f, 0.86f, 0.4f, 0.1f}, "CLOSE", kGreen,
+      s, "SettingsCloseButton", panel, {0.3f, 0.875f, 0.4f, 0.09f}, "CLOSE", kGreen,
       [sett] { sett->close(); }, 0.034f);
   sp.panel = &l;
 }

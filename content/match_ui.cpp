@@ -5,6 +5,7 @@
 
 #include "content/menu_style.h"
 #include "game/match/game_manager.h"
+#include "game/match/match_keys.h"
 #include "game/progress/keys.h"
 #include "game/progress/progress.h"
 #include "platform/render/color.h"
@@ -112,6 +113,10 @@ void buildMatchUi(Scene& s, GameManager& gm, const MatchUiParents& parents,
       s, "PauseButton", &hud, {0.915f, 0.03f, 0.07f, 0.12f}, "II", kGold, [g] { g->pauseMenu(); },
       0.05f);
   pause.aspect = 1.0f;
+  pause.navigable = false;  // the arrows move the player; Escape or P pauses
+  auto* keys = hud.addComponent<MatchKeys>();
+  keys->game = g;
+  keys->pauseButton = &pause.object();
 
   Object& popups = layer(s, "MatchPopups", nullptr, 20).object();
   gm.popups.assign(6, nullptr);
@@ -123,14 +128,16 @@ void buildMatchUi(Scene& s, GameManager& gm, const MatchUiParents& parents,
         &text(s, "ObjectiveText", p.panel, {0.08f, 0.32f, 0.84f, 0.25f}, "", 0.042f, kWhite);
     button(
         s, "StartButton", p.panel, {0.17f, 0.66f, 0.66f, 0.2f}, "PLAY", kGreen,
-        [g] { g->startOk(); }, 0.062f);
+        [g] { g->startOk(); }, 0.062f)
+        .defaultFocus = true;
     gm.popups[GameManager::kStartPopup] = p.root;
   }
   {  // 1: paused
     Popup p = matchPopup(s, "PausePopup", &popups, "PAUSED", kOrange);
     text(s, "PauseText", p.panel, kBody, "Take a breather.", 0.04f, kGrey);
     button(
-        s, "ResumeButton", p.panel, kPrimary, "RESUME", kGreen, [g] { g->resumeGame(); }, 0.058f);
+        s, "ResumeButton", p.panel, kPrimary, "RESUME", kGreen, [g] { g->resumeGame(); }, 0.058f)
+        .defaultFocus = true;
     button(s, "RestartButton", p.panel, kLeft, "RESTART", kGold, [g] { g->restart(); });
     button(s, "HomeButton", p.panel, kRight, "HOME", kGrey, [g] { g->Home(); });
     gm.popups[GameManager::kPausePopup] = p.root;
@@ -143,7 +150,8 @@ void buildMatchUi(Scene& s, GameManager& gm, const MatchUiParents& parents,
          0.036f, kWhite);
     button(
         s, "NextButton", p.panel, kPrimary, "NEXT \xe2\x86\x92", kGreen, [g] { g->nextlevel(); },
-        0.058f);
+        0.058f)
+        .defaultFocus = true;
     button(
         s, "RestartButton", p.panel, {0.08f, 0.81f, 0.27f, 0.135f}, "REPLAY", kGold,
         [g] { g->restart(); }, 0.04f);
@@ -159,7 +167,8 @@ void buildMatchUi(Scene& s, GameManager& gm, const MatchUiParents& parents,
     Popup p = matchPopup(s, "LostPopup", &popups, "LEVEL FAILED", kRed);
     text(s, "LostText", p.panel, kBody, "So close! Give it another go.", 0.04f, kWhite);
     button(
-        s, "RestartButton", p.panel, kPrimary, "TRY AGAIN", kGold, [g] { g->restart(); }, 0.058f);
+        s, "RestartButton", p.panel, kPrimary, "TRY AGAIN", kGold, [g] { g->restart(); }, 0.058f)
+        .defaultFocus = true;
     button(s, "HomeButton", p.panel, {0.295f, 0.81f, 0.41f, 0.135f}, "HOME", kGrey,
            [g] { g->Home(); });
     gm.popups[GameManager::kLostPopup] = p.root;
@@ -168,7 +177,8 @@ void buildMatchUi(Scene& s, GameManager& gm, const MatchUiParents& parents,
     Popup p = matchPopup(s, "SkipOffer", &popups, "SKIP THIS LEVEL?", kPurple);
     text(s, "SkipText", p.panel, kBody, "Watch a short video and the next level is yours.", 0.04f,
          kWhite);
-    button(s, "WatchButton", p.panel, kPrimary, "WATCH VIDEO", kGreen, std::move(onWatch), 0.052f);
+    button(s, "WatchButton", p.panel, kPrimary, "WATCH VIDEO", kGreen, std::move(onWatch), 0.052f)
+        .defaultFocus = true;
     button(s, "NoButton", p.panel, {0.295f, 0.81f, 0.41f, 0.135f}, "NO THANKS", kGrey,
            [g] { g->skiplevelno(); });
     gm.popups[GameManager::kSkipOffer] = p.root;
@@ -179,7 +189,8 @@ void buildMatchUi(Scene& s, GameManager& gm, const MatchUiParents& parents,
          "No video is available right now. Please try again later.", 0.04f, kWhite);
     button(
         s, "OkButton", p.panel, {0.25f, 0.68f, 0.5f, 0.2f}, "OK", kGold,
-        [g] { g->Videonotavailableok(); }, 0.058f);
+        [g] { g->Videonotavailableok(); }, 0.058f)
+        .defaultFocus = true;
     gm.popups[GameManager::kVideoNotAvailable] = p.root;
   }
 }

@@ -22,6 +22,8 @@ class MenuPilot {
   void act(ScriptedInput& input);
   // Call when the open scenes changed.
   void sceneChanged();
+  // Reports a match whose result shows now, not at the next frame (a run about to stop).
+  void reportNow() { watchMatch(); }
 
   // A menu scene is open, or the match shows its result: the sport pilots should rest.
   static bool handlesScreen();

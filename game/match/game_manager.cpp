@@ -188,6 +188,9 @@ void GameManager::startOk() {
 }
 
 void GameManager::pauseMenu() {
+  // Once the won or lost sequence runs, a pause would let Home or Restart cut it short: the
+  // win's advance or the loss count would never happen.
+  if (timer || fail) return;
   showPopup(kPausePopup, true);
   Time::timeScale = 0;
   if (game == "Tennis") setJoystick(false);

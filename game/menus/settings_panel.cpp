@@ -23,6 +23,25 @@ std::string SettingsPanel::capLabel(int fps) {
   return fps <= 0 ? std::string("NONE") : std::to_string(fps) + " FPS";
 }
 
+std::string SettingsPanel::adsLabel(AdFill fill) {
+  switch (fill) {
+    case AdFill::Quiet:
+      return "QUIET";
+    case AdFill::Fill:
+      return "TEST: ALL";
+    case AdFill::NoFill:
+      return "TEST: NONE";
+    case AdFill::Random:
+      return "TEST: RANDOM";
+  }
+  return "QUIET";
+}
+
+std::string SettingsPanel::soundLabel(bool deviceFound, bool muted) {
+  if (!deviceFound) return "NO DEVICE FOUND";
+  return muted ? "MUTED" : "SOUND ON";
+}
+
 void SettingsPanel::start() {
   if (!audioSource) audioSource = object().getComponent<AudioSource>();
   if (panel) panel->setEnabled(false);
@@ -107,17 +126,29 @@ void SettingsPanel::togglePauseOnFocus() {
   refresh();
 }
 
+void SettingsPanel::nextAds() {
+  click();
+  static constexpr AdFill kOrder[] = {AdFill::Quiet, AdFill::Fill, AdFill::NoFill,
+                                      AdFill::Random};
+  const AdFill now = Settings::current().ads;
+  std::size_t i = 0;
+  while (i < std::size(kOrder) && kOrder[i] != now) ++i;
+  Settings::setAds(kOrder[(i + 1) % std::size(kOrder)]);
+  refresh();
+}
+
 void SettingsPanel::refresh() {
   const GameSettings& s = Settings::current();
   if (volumeText) {
     std::string v = std::to_string(s.volume) + "%";
     if (volumeText->text != v) volumeText->text = v;
   }
-  label(muteButton, s.muted ? "MUTED" : "SOUND ON");
+  label(muteButton, soundLabel(!Audio::silent(), s.muted));
   label(fullscreenButton, onOff(s.fullscreen));
   label(vsyncButton, onOff(s.vsync));
   label(frameCapButton, capLabel(s.frameCap));
   label(focusPauseButton, onOff(s.pauseOnFocusLoss));
+  label(adsButton, adsLabel(s.ads));
 }
 
 void SettingsPanel::click() {

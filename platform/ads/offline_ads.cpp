@@ -7,6 +7,7 @@
 #include "platform/core/random.h"
 #include "platform/core/screen.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui.h"
@@ -88,6 +89,8 @@ OfflineAds::~OfflineAds() {
 
 bool OfflineAds::drawFill() {
   switch (fill) {
+    case AdFill::Quiet:
+      return false;
     case AdFill::Fill:
       return true;
     case AdFill::NoFill:
@@ -97,6 +100,10 @@ bool OfflineAds::drawFill() {
   }
   return false;
 }
+
+bool OfflineAds::drawRewardedFill() { return fill == AdFill::Quiet || drawFill(); }
+
+bool OfflineAds::rewardCardShown() const { return Time::unscaledTime < rewardCardUntil_; }
 
 bool OfflineAds::openOverlay(AdOverlayKind kind, std::function<void()> onClosed) {
   if (overlay_ != AdOverlayKind::None || kind == AdOverlayKind::None) return false;
@@ -109,6 +116,8 @@ bool OfflineAds::openOverlay(AdOverlayKind kind, std::function<void()> onClosed)
 bool OfflineAds::openRewarded(ShowOptions options) {
   if (!openOverlay(AdOverlayKind::Rewarded)) return false;
   rewardedStart_ = Time::unscaledTime;
+  // Quiet: no video to sit through; it ends as watched at the end of this frame.
+  rewardedLength_ = fill == AdFill::Quiet ? 0.0 : kRewardedSeconds;
   rewardedOptions_ = std::move(options);
   rewardedEpoch_ = sceneEpoch_;
   shownSeconds_ = -1;
@@ -135,8 +144,10 @@ void OfflineAds::finishRewarded(ShowResult result) {
   ShowOptions options = std::move(rewardedOptions_);
   rewardedOptions_ = {};
   queueResult(std::move(options), result, rewardedEpoch_);
+  if (rewardedLength_ <= 0 && result == ShowResult::Finished)
+    rewardCardUntil_ = Time::unscaledTime + kRewardCardSeconds;
   // The service loads its next video.
-  if (rewarded.initialised) rewarded.loaded = drawFill();
+  if (rewarded.initialised) rewarded.loaded = drawRewardedFill();
   refresh();
 }
 
@@ -160,9 +171,21 @@ void OfflineAds::deliver() {
   delivering_.clear();
 }
 
+void OfflineAds::sampleInput() {
+  if (overlay_ == AdOverlayKind::None) return;
+  InputState& in = Input::state;
+  const bool back = in.keyDown[static_cast<int>(Key::Escape)];
+  // The ad is on top: the screen underneath must not take the back or pause key as its own.
+  for (Key k : {Key::Escape, Key::P}) {
+    in.keyDown[static_cast<int>(k)] = false;
+    in.keyHeld[static_cast<int>(k)] = false;
+  }
+  if (back) closeOverlay();  // a rewarded video is left to run or be skipped
+}
+
 void OfflineAds::endFrame() {
   if (overlay_ == AdOverlayKind::Rewarded) {
-    double left = kRewardedSeconds - (Time::unscaledTime - rewardedStart_);
+    double left = rewardedLength_ - (Time::unscaledTime - rewardedStart_);
     if (left <= 1e-6) {
       finishRewarded(ShowResult::Finished);
     } else if (countdown_) {
@@ -173,6 +196,7 @@ void OfflineAds::endFrame() {
       }
     }
   }
+  if (rewardCardObj_ && rewardCardObj_->activeSelf() != rewardCardShown()) refresh();
   if (layer_) placeStrips();
   deliver();
 }
@@ -183,6 +207,7 @@ void OfflineAds::layerGone() {
   layer_ = nullptr;
   anchor_ = nullptr;
   bannerObj_ = requestBannerObj_ = overlayObj_ = countdownObj_ = closeObj_ = skipObj_ = nullptr;
+  rewardCardObj_ = nullptr;
   title_ = countdown_ = nullptr;
   ++sceneEpoch_;
 }
@@ -241,6 +266,7 @@ void OfflineAds::buildLayer() {
   auto* closeButton = close.addComponent<UiButton>();
   closeButton->rect = {0.35f, 0.78f, 0.3f, 0.14f};
   closeButton->label = "Close";
+  closeButton->defaultFocus = true;
   closeButton->onClick = [this] { closeOverlay(); };
   closeObj_ = &close;
 
@@ -250,6 +276,18 @@ void OfflineAds::buildLayer() {
   skipButton->label = "Skip";
   skipButton->onClick = [this] { skipRewarded(); };
   skipObj_ = &skip;
+
+  // Shows that a quiet rewarded video gave its reward; the game stays usable around it.
+  Object& card = s->createObject("AdRewardCard", &root);
+  auto* cardImage = card.addComponent<UiImage>();
+  cardImage->rect = {0.3f, 0.04f, 0.4f, 0.14f};
+  cardImage->color = Color::rgb(34, 30, 52, 235);
+  cardImage->cornerRadius = 0.2f;
+  Object& cardTitle = s->createObject("AdRewardCardTitle", &card);
+  addText(cardTitle, "REWARD COLLECTED", 0.045f).rect = {0, 0.08f, 1, 0.5f};
+  Object& cardBody = s->createObject("AdRewardCardText", &card);
+  addText(cardBody, "No video to watch offline", 0.03f).rect = {0, 0.55f, 1, 0.35f};
+  rewardCardObj_ = &card;
 }
 
 void OfflineAds::placeStrips() {
@@ -288,7 +326,9 @@ void OfflineAds::refresh() {
   bool anyView =
       std::any_of(views_.begin(), views_.end(), [](const View& v) { return v.loaded && v.view; });
   requestBannerObj_->setActive(anyView);
-  overlayObj_->setActive(overlay_ != AdOverlayKind::None);
+  bool quick = overlay_ == AdOverlayKind::Rewarded && rewardedLength_ <= 0;
+  overlayObj_->setActive(overlay_ != AdOverlayKind::None && !quick);
+  rewardCardObj_->setActive(rewardCardShown());
   if (overlay_ != AdOverlayKind::None) title_->text = titleOf(overlay_);
   bool isRewarded = overlay_ == AdOverlayKind::Rewarded;
   countdownObj_->setActive(isRewarded);
@@ -296,7 +336,7 @@ void OfflineAds::refresh() {
   closeObj_->setActive(overlay_ == AdOverlayKind::Interstitial ||
                        overlay_ == AdOverlayKind::Splash);
   if (isRewarded) {
-    double left = std::max(0.0, kRewardedSeconds - (Time::unscaledTime - rewardedStart_));
+    double left = std::max(0.0, rewardedLength_ - (Time::unscaledTime - rewardedStart_));
     int secs = static_cast<int>(std::ceil(left - 1e-6));
     if (secs != shownSeconds_) {
       shownSeconds_ = secs;

@@ -13,8 +13,10 @@
 //   "AdClose"          closes an interstitial or a splash
 //   "AdSkip"           skips a rewarded video (result Skipped)
 //   "AdCountdown"      the seconds left of a rewarded video; at 0 it ends as Finished
+//   "AdRewardCard"     the short card of a quiet rewarded video (no button; it goes by itself)
 // One full-window ad at a time: a show while one is up shows nothing (a rewarded show then
-// reports Failed).
+// reports Failed). While one is up, the back key closes an interstitial or a splash, and
+// neither the back key nor the pause key reaches the screen underneath.
 //
 // Without an OfflineAds the services only write their log lines; nothing loads or shows.
 // The app makes one and adds it to the runtime after the UI module.
@@ -39,10 +41,11 @@ enum class AdOverlayKind { None, Interstitial, Splash, Rewarded };
 class OfflineAds : public FrameModule {
  public:
   static constexpr double kRewardedSeconds = 5.0;  // real seconds: the match may stand at scale 0
+  static constexpr double kRewardCardSeconds = 1.5;  // real seconds
   static constexpr int kLayerSortOrder = 1000;
 
-  // The global fill setting (--ads).
-  static inline AdFill fill = AdFill::Fill;
+  // The global fill setting (--ads, the settings).
+  static inline AdFill fill = AdFill::Quiet;
 
   static OfflineAds* current() { return current_; }
 
@@ -51,10 +54,12 @@ class OfflineAds : public FrameModule {
   OfflineAds(const OfflineAds&) = delete;
   OfflineAds& operator=(const OfflineAds&) = delete;
 
+  void sampleInput() override;   // the back key on a full-window ad
   void endFrame() override;      // rewarded countdown, then the queued results and events
   void sceneChanged() override;  // the layer into the new front scene
 
   AdOverlayKind overlay() const { return overlay_; }
+  bool rewardCardShown() const;
   // The actions of "AdClose" and "AdSkip".
   void closeOverlay();
   void skipRewarded();
@@ -81,8 +86,10 @@ class OfflineAds : public FrameModule {
   bool requestBannerInitialised = false;
   bool iosPauseOnBackground = false;
 
-  // One draw of the fill setting.
+  // One draw of the fill setting, for a banner, interstitial or splash.
   bool drawFill();
+  // The same for a rewarded video: a quiet fill has one ready every time.
+  bool drawRewardedFill();
   // Opens a full-window ad; false when one is up. `onClosed` runs when it is closed.
   bool openOverlay(AdOverlayKind kind, std::function<void()> onClosed = {});
   bool openRewarded(ShowOptions options);
@@ -119,6 +126,8 @@ class OfflineAds : public FrameModule {
   AdOverlayKind overlay_ = AdOverlayKind::None;
   std::function<void()> onOverlayClosed_;
   double rewardedStart_ = 0;
+  double rewardedLength_ = kRewardedSeconds;
+  double rewardCardUntil_ = -1;  // unscaled time
   int shownSeconds_ = -1;
   ShowOptions rewardedOptions_;
   long rewardedEpoch_ = 0;
@@ -141,6 +150,7 @@ class OfflineAds : public FrameModule {
   Object* countdownObj_ = nullptr;
   Object* closeObj_ = nullptr;
   Object* skipObj_ = nullptr;
+  Object* rewardCardObj_ = nullptr;
 };
 
 }  // namespace zd

@@ -24,7 +24,7 @@ void RewardedVideoService::initialise(const std::string& gameId) {
   p->rewarded.initialised = true;
   // Initialising again keeps a video that is already loaded or playing.
   if (!p->rewarded.loaded && p->overlay() != AdOverlayKind::Rewarded)
-    p->rewarded.loaded = p->drawFill();
+    p->rewarded.loaded = p->drawRewardedFill();
 }
 
 bool RewardedVideoService::isInitialised() {

@@ -206,7 +206,8 @@ ReplayReader::Line ReplayReader::parseLine(ReplayFrame* frame) {
     if (w.size() != 2 || !parseInt(w[1], 0, 1000, v)) return bad("bad level");
     r.level = static_cast<int>(v);
   } else if (tag == "ads") {
-    if (w.size() != 2 || (w[1] != "fill" && w[1] != "nofill" && w[1] != "random"))
+    if (w.size() != 2 || (w[1] != "quiet" && w[1] != "fill" && w[1] != "nofill" &&
+                          w[1] != "random"))
       return bad("bad ads setting");
     r.ads = w[1];
   } else if (tag == "store" || tag == "store-hex") {

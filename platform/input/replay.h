@@ -5,7 +5,7 @@
 //   seed 1234                         the random seed of the run
 //   scene MainMenu                    the first scene
 //   level 2                           (optional) the level launched with --level
-//   ads fill                          the offline ad fill
+//   ads quiet                         the offline ad fill (quiet, fill, nofill, random)
 //   store SavedQuest 7                one line per key of the store at the start
 //   store-hex 6120 7                  the same for a key that is not one word (here "a "): its
 //                                     bytes in hex, '-' for the empty key
@@ -41,7 +41,7 @@ struct Replay {
   std::uint64_t seed = 0;
   std::string scene;
   std::optional<int> level;
-  std::string ads = "fill";
+  std::string ads = "fill";  // recordings from before the quiet default have no other
   std::map<std::string, int> store;
   std::vector<ReplayFrame> frames;
 };
@@ -65,6 +65,9 @@ class ReplayReader {
   bool readHeader();
   // Everything but the frames.
   const Replay& header() const { return header_; }
+  // The size from the last size line read (0 before any): after readHeader(), the first frame's.
+  int width() const { return width_; }
+  int height() const { return height_; }
   // The next frame with its presses. False at the 'end' line, or at damage: then error() says
   // "LINE: reason".
   bool next(ReplayFrame& frame);

@@ -4,8 +4,8 @@ namespace zd {
 
 void ScriptedInput::sampleInput() {
   InputState& s = Input::state;
-  bool wasHeld = s.pointerHeld;
-  auto wasKeys = s.keyHeld;
+  const bool wasHeld = sampledHeld_;
+  const auto wasKeys = sampledKeys_;
   s.clearEdges();
   s.pointer = pointer_;
   s.pointerHeld = held_;
@@ -18,6 +18,8 @@ void ScriptedInput::sampleInput() {
     s.keyUp[k] = !now && wasKeys[k];
     taps_[k] = false;
   }
+  sampledHeld_ = s.pointerHeld;
+  sampledKeys_ = s.keyHeld;
   s.horizontal = horizontal_;
   s.vertical = vertical_;
 }

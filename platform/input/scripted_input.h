@@ -22,6 +22,10 @@ class ScriptedInput : public FrameModule {
  private:
   Vec2 pointer_;
   bool held_ = false;
+  // The edges come from what this source sampled last, never from Input::state: in a window the
+  // live mouse writes there first, and would turn every held frame into a new press.
+  bool sampledHeld_ = false;
+  std::array<bool, static_cast<int>(Key::Count)> sampledKeys_{};
   std::array<bool, static_cast<int>(Key::Count)> keys_{};
   std::array<bool, static_cast<int>(Key::Count)> taps_{};
   float horizontal_ = 0, vertical_ = 0;

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/ads/offline_ads.h"
 #include "platform/audio/audio.h"
 #include "platform/core/printable.h"
 #include "platform/input/sdl_input.h"
@@ -106,6 +107,10 @@ SettingsRead Settings::parse(std::string_view text, const std::string& fileName)
       if (ok) s.frameCap = cap;
     } else if (key == "pause_on_focus_loss") {
       ok = parseBool(value, s.pauseOnFocusLoss);
+    } else if (key == "ads") {
+      auto fill = parseAdFill(value);
+      ok = fill.has_value();
+      if (ok) s.ads = *fill;
     } else {
       warn("unknown setting '" + printable(key.substr(0, 40)) + "'; skipped");
       continue;
@@ -126,7 +131,8 @@ std::string Settings::format(const GameSettings& s) {
     << "fullscreen=" << (s.fullscreen ? 1 : 0) << "\n"
     << "vsync=" << (s.vsync ? 1 : 0) << "\n"
     << "frame_cap=" << s.frameCap << "\n"
-    << "pause_on_focus_loss=" << (s.pauseOnFocusLoss ? 1 : 0) << "\n";
+    << "pause_on_focus_loss=" << (s.pauseOnFocusLoss ? 1 : 0) << "\n"
+    << "ads=" << adFillName(s.ads) << "\n";
   return o.str();
 }
 
@@ -235,6 +241,12 @@ void Settings::setFrameCap(int fps) {
 
 void Settings::setPauseOnFocusLoss(bool on) {
   current().pauseOnFocusLoss = on;
+  save();
+}
+
+void Settings::setAds(AdFill fill) {
+  current().ads = fill;
+  OfflineAds::fill = fill;
   save();
 }
 

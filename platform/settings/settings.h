@@ -8,6 +8,7 @@
 //   vsync=1                   0 or 1
 //   frame_cap=0               frames per second; 0 for none, else 30 to 500
 //   pause_on_focus_loss=1     0 or 1
+//   ads=quiet                 offline ads: quiet, fill, nofill or random (--ads wins over it)
 //
 // Blank lines and lines starting with '#' are skipped; unknown keys, values out of range and
 // malformed lines are skipped with a warning naming the file and line, and the rest still
@@ -24,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ads/ad_fill.h"
+
 namespace zd {
 
 class Presenter;
@@ -35,6 +38,7 @@ struct GameSettings {
   bool vsync = true;
   int frameCap = 0;  // frames per second, 0 = none
   bool pauseOnFocusLoss = true;
+  AdFill ads = AdFill::Quiet;
 
   static constexpr int kMinCap = 30;
   static constexpr int kMaxCap = 500;
@@ -79,6 +83,8 @@ class Settings {
   static void setVsync(bool on);
   static void setFrameCap(int fps);
   static void setPauseOnFocusLoss(bool on);
+  // Also sets the offline provider's fill at once.
+  static void setAds(AdFill fill);
 
   static void applyAudio();
   // Sleeps out the rest of the frame when a cap is set (windowed frame loop).

@@ -72,6 +72,11 @@ class UiButton : public UiElement {
   std::function<void()> onClick;
   // Set by keyboard or controller navigation; drawn as a highlight.
   bool focused = false;
+  // Off for buttons the arrow keys must not walk onto (a match HUD, whose arrows move the
+  // player); the pointer still clicks them.
+  bool navigable = true;
+  // Takes the focus when its layer's buttons become the ones the keys walk, so Enter presses it.
+  bool defaultFocus = false;
 };
 
 class Ui {

@@ -26,6 +26,16 @@ void UiModule::sceneChanged() {
   pressed_ = nullptr;
   pressedValid_ = false;
   focused_ = nullptr;
+  lastDefault_ = nullptr;
+}
+
+void UiModule::focusNewDefault() {
+  gatherNavigable();
+  const UiButton* def = nullptr;
+  for (UiButton* b : nav_)
+    if (b->defaultFocus) def = b;
+  if (def && def != lastDefault_) setFocus(const_cast<UiButton*>(def));
+  lastDefault_ = def;
 }
 
 void UiModule::sampleInput() {
@@ -38,6 +48,7 @@ void UiModule::sampleInput() {
     gatherNavigable();
     if (std::find(nav_.begin(), nav_.end(), focused_) == nav_.end()) focused_ = nullptr;
   }
+  focusNewDefault();
   for (auto& it : items_)
     if (auto* b = dynamic_cast<UiButton*>(it.element)) b->focused = b == focused_;
   handlePointer();
@@ -82,7 +93,7 @@ void UiModule::gatherNavigable() {
   bool any = false;
   for (auto& it : items_) {
     auto* b = dynamic_cast<UiButton*>(it.element);
-    if (!b || !b->interactable) continue;
+    if (!b || !b->interactable || !b->navigable) continue;
     const PixelRect& r = it.rect;
     UiElement* top = hitAt(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
     if (top && UiTree::buttonOf(top) != b) continue;

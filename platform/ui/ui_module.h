@@ -1,7 +1,8 @@
 #pragma once
 // Puts the UI between the input source and the game: a press on a blocking element belongs
 // to the UI for its whole length, a press and release on the same button clicks it, and the
-// arrow keys (or Tab) move a focus among the buttons that Enter or Space presses.
+// arrow keys (or Tab) move a focus among the buttons that Enter or Space presses. A popup that
+// comes up with a default button gets the focus on it.
 // Add it to the runtime right after the input source.
 #include <vector>
 
@@ -29,6 +30,7 @@ class UiModule : public FrameModule {
   UiElement* hitAt(float x, float y) const;
   void gatherNavigable();
   void setFocus(UiButton* b);
+  void focusNewDefault();
 
   std::vector<UiDrawItem> items_;
   std::vector<UiButton*> nav_;
@@ -36,6 +38,8 @@ class UiModule : public FrameModule {
   UiButton* pressed_ = nullptr;
   bool pressedValid_ = false;
   UiButton* focused_ = nullptr;
+  // The default button of the walkable set last frame; compared, never dereferenced.
+  const UiButton* lastDefault_ = nullptr;
   float px_ = 0, py_ = 0;
 };
 

@@ -36,29 +36,42 @@ class ReplayRun : public ::testing::Test {
 };
 
 TEST_F(ReplayRun, ReplayedTwiceGivesTheSameLogAndStore) {
-  std::string d = "--data-dir " + (dir / "data").string();
-  ASSERT_EQ(zandrivo("store set SavedQuest 5 " + d, dir).status, 0);
-  auto rec =
-      zandrivo("--headless --autoplay --level 2 --frames 1500 --seed 11 " + d + " --record " +
-                   (dir / "r.txt").string() + " --log " + (dir / "rec.log").string() +
-                   " --dump-store " + (dir / "rec.store").string(),
-               dir);
-  ASSERT_EQ(rec.status, 0) << rec.err;
-  for (const char* n : {"1", "2"}) {
-    auto rep = zandrivo("--replay " + (dir / "r.txt").string() + " --log " +
-                            (dir / (std::string("rep") + n + ".log")).string() + " --dump-store " +
-                            (dir / (std::string("rep") + n + ".store")).string(),
+  // The default ads, and the placeholders an older recording asks for at a size of its own: the
+  // first scene is built before the first frame, so the size must already be the recorded one.
+  struct Case {
+    const char* flags;
+    const char* adsLine;
+  } cases[] = {{"", "\nads quiet\n"}, {" --ads fill --window 800x600", "\nads fill\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string d = "--data-dir " + (dir / "data").string();
+    ASSERT_EQ(zandrivo("store set SavedQuest 5 " + d, dir).status, 0);
+    auto rec = zandrivo("--headless --autoplay --level 2 --frames 1500 --seed 11 " + d +
+                            c.flags + " --record " + (dir / "r.txt").string() + " --log " +
+                            (dir / "rec.log").string() + " --dump-store " +
+                            (dir / "rec.store").string(),
                         dir);
-    ASSERT_EQ(rep.status, 0) << rep.err;
+    ASSERT_EQ(rec.status, 0) << rec.err;
+    EXPECT_NE(slurp(dir / "r.txt").find(c.adsLine), std::string::npos);
+    for (const char* n : {"1", "2"}) {
+      auto rep = zandrivo("--replay " + (dir / "r.txt").string() + " --log " +
+                              (dir / (std::string("rep") + n + ".log")).string() +
+                              " --dump-store " +
+                              (dir / (std::string("rep") + n + ".store")).string(),
+                          dir);
+      ASSERT_EQ(rep.status, 0) << rep.err;
+    }
+    std::string recLog = slurp(dir / "rec.log");
+    EXPECT_FALSE(recLog.empty());
+    EXPECT_EQ(slurp(dir / "rep1.log"), recLog);
+    EXPECT_EQ(slurp(dir / "rep2.log"), recLog);
+    EXPECT_EQ(slurp(dir / "rep1.store"), slurp(dir / "rec.store"));
+    EXPECT_EQ(slurp(dir / "rep2.store"), slurp(dir / "rec.store"));
+    // The player's own save was not touched by the replays.
+    EXPECT_NE(slurp(dir / "rec.store").find("SavedQuest="), std::string::npos);
   }
-  std::string recLog = slurp(dir / "rec.log");
-  EXPECT_FALSE(recLog.empty());
-  EXPECT_EQ(slurp(dir / "rep1.log"), recLog);
-  EXPECT_EQ(slurp(dir / "rep2.log"), recLog);
-  EXPECT_EQ(slurp(dir / "rep1.store"), slurp(dir / "rec.store"));
-  EXPECT_EQ(slurp(dir / "rep2.store"), slurp(dir / "rec.store"));
-  // The player's own save was not touched by the replays.
-  EXPECT_NE(slurp(dir / "rec.store").find("SavedQuest="), std::string::npos);
 }
 
 TEST_F(ReplayRun, DamagedOrForeignReplayIsRefusedWithFileAndLine) {

@@ -18,6 +18,7 @@
 #include "game/menus/gameplay.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/offline_ads.h"
+#include "platform/ads/rewarded_video_service.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
@@ -82,6 +83,11 @@ class MainSceneTest : public ::testing::Test {
     const bool ok = Ui::press(name);
     frames(1);
     return ok;
+  }
+  // A key pressed and let go; the second frame applies a scene change it asked for.
+  void tap(Key k) {
+    input.tapKey(k);
+    frames(2);
   }
 
   static constexpr float kDt = 1.0f / 60.0f;
@@ -322,6 +328,116 @@ TEST_F(MainSceneTest, PopupButtonsAreLargeAndApart) {
     }
     rt.shutdown();
   }
+}
+
+// The back key (Escape, a controller's B), P (a controller's Start) and R as a player meets them.
+TEST_F(MainSceneTest, TheKeysPauseResumeAndLeaveLikeTheButtons) {
+  open(0, 2);
+  tap(Key::Escape);  // the back key on the intro goes home
+  EXPECT_EQ(active(), "MainMenu");
+
+  open(0, 2);
+  tap(Key::Enter);  // PLAY has the focus from the start
+  ASSERT_FALSE(shown("StartPopup"));
+  EXPECT_EQ(Time::timeScale, 1);
+  for (Key k : {Key::Escape, Key::P}) {
+    SCOPED_TRACE(k == Key::P ? "P" : "Escape");
+    tap(k);
+    EXPECT_TRUE(shown("PausePopup"));
+    EXPECT_EQ(Time::timeScale, 0);
+    EXPECT_EQ(ui.focusedButton(), Ui::findButton("ResumeButton"));
+    tap(k);
+    EXPECT_FALSE(shown("PausePopup"));
+    EXPECT_EQ(Time::timeScale, 1);
+  }
+  tap(Key::R);  // only from a popup
+  EXPECT_FALSE(shown("StartPopup"));
+  tap(Key::Escape);
+  tap(Key::R);
+  EXPECT_TRUE(shown("StartPopup")) << "restarted";
+  EXPECT_FALSE(shown("PausePopup"));
+}
+
+TEST_F(MainSceneTest, TheArrowsMoveThePlayerNotTheMenuFocus) {
+  open(1, 0);
+  press("StartButton");
+  for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Tab}) {
+    tap(k);
+    EXPECT_EQ(ui.focusedButton(), nullptr);
+  }
+  tap(Key::Enter);
+  EXPECT_FALSE(shown("PausePopup"));
+  // A popup is the keys' again.
+  tap(Key::Escape);
+  tap(Key::Right);
+  EXPECT_NE(ui.focusedButton(), nullptr);
+}
+
+// Once the won or lost sequence runs, nothing can pause it: Home from a pause would forfeit the
+// win's advance, Restart would skip the loss count.
+TEST_F(MainSceneTest, TheEndSequencesCannotBePaused) {
+  open(0, 2);
+  store.setInt("SavedQuest", 2);
+  press("StartButton");
+  GameManager::Goal = true;
+  frames(1);
+  tap(Key::Escape);
+  tap(Key::P);
+  EXPECT_EQ(Ui::findButton("PauseButton"), nullptr);
+  gm->pauseMenu();  // as the button would, had it stayed
+  EXPECT_FALSE(shown("PausePopup"));
+  play(3.1);
+  EXPECT_TRUE(shown("WonPopup"));
+  EXPECT_EQ(store.getInt("SavedQuest"), 3);
+  tap(Key::Escape);  // the won popup's way back is home
+  EXPECT_EQ(active(), "MainMenu");
+
+  open(0, 5);
+  press("StartButton");
+  GameManager::Tries = 0;
+  frames(1);
+  tap(Key::Escape);
+  EXPECT_FALSE(shown("PausePopup"));
+  play(1.6);
+  EXPECT_TRUE(shown("LostPopup"));
+  EXPECT_EQ(store.getInt("failcount"), 1);
+  tap(Key::R);
+  EXPECT_TRUE(shown("StartPopup"));
+}
+
+TEST_F(MainSceneTest, TheBackKeyOnTheSkipOfferSaysNo) {
+  store.setInt("failcount", 1);
+  open(0, 5);
+  press("StartButton");
+  GameManager::Tries = 0;
+  play(1.6);
+  ASSERT_TRUE(shown("SkipOffer"));
+  frames(1);
+  EXPECT_EQ(ui.focusedButton(), Ui::findButton("WatchButton"));
+  press("WatchButton");  // no ads: the notice comes up over the offer
+  ASSERT_TRUE(shown("VideoNotAvailable"));
+  tap(Key::Escape);
+  EXPECT_FALSE(shown("VideoNotAvailable"));
+  EXPECT_TRUE(shown("SkipOffer"));
+  tap(Key::Escape);
+  EXPECT_FALSE(shown("SkipOffer"));
+  EXPECT_TRUE(shown("LostPopup"));
+}
+
+TEST_F(MainSceneWithAds, AQuietVideoGrantsTheLevelAtOnceBehindACard) {
+  reachSkipOffer();
+  OfflineAds::fill = AdFill::Quiet;
+  ads.rewarded = {};
+  RewardedVideoService::initialise(adSettings().rewardedGameId);
+  ASSERT_TRUE(press("WatchButton"));
+  EXPECT_EQ(Ui::findButton("AdSkip"), nullptr) << "no video to sit through";
+  rt.runUntil([&] { return active() != "MainScene"; }, 10, kDt);
+  EXPECT_EQ(active(), "InAppPurchase");
+  EXPECT_EQ(store.getInt("SavedQuest"), 6);
+  EXPECT_TRUE(shown("AdRewardCard"));
+  EXPECT_FALSE(shown("AdOverlay"));
+  rt.runFrames(100, kDt);
+  EXPECT_FALSE(shown("AdRewardCard"));
 }
 
 TEST_F(MainSceneWithAds, WatchedVideoGrantsTheLevelAndLeaves) {

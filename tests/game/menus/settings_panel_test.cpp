@@ -1,9 +1,11 @@
 // The settings panel's steps and back key, and the pause when the window loses focus.
 #include <string>
+#include <vector>
 
 #include "game/match/focus_pause.h"
 #include "game/match/game_manager.h"
 #include "game/menus/settings_panel.h"
+#include "platform/ads/offline_ads.h"
 #include "platform/audio/audio.h"
 #include "platform/settings/settings.h"
 #include "tests/game/menus/menus_fixture.h"
@@ -24,6 +26,7 @@ class SettingsPanelTest : public MenusFixture {
       sp->volumeText = s.createObject("Volume", &o).addComponent<UiText>();
       sp->frameCapButton = s.createObject("Cap", &o).addComponent<UiButton>();
       sp->muteButton = s.createObject("Mute", &o).addComponent<UiButton>();
+      sp->adsButton = s.createObject("Ads", &o).addComponent<UiButton>();
     });
     rt.scenes().loadScene("Menu");
     frames(1);
@@ -55,9 +58,26 @@ TEST_F(SettingsPanelTest, StepsStayInRangeAndTheLabelsFollow) {
   }
   EXPECT_EQ(caps, (std::vector<std::string>{"30 FPS", "60 FPS", "120 FPS", "144 FPS", "240 FPS",
                                             "NONE", "30 FPS"}));
+  // A headless run has no sound device: the panel says so rather than "SOUND ON".
+  EXPECT_EQ(sp->muteButton->label, "NO DEVICE FOUND");
   sp->toggleMute();
-  EXPECT_EQ(sp->muteButton->label, "MUTED");
   EXPECT_TRUE(Audio::muted());
+  EXPECT_EQ(SettingsPanel::soundLabel(true, true), "MUTED");
+  EXPECT_EQ(SettingsPanel::soundLabel(true, false), "SOUND ON");
+}
+
+TEST_F(SettingsPanelTest, TheAdsChoiceStepsRoundAndSetsTheProviderAtOnce) {
+  sp->open();
+  EXPECT_EQ(sp->adsButton->label, "QUIET");
+  std::vector<AdFill> seen;
+  for (int i = 0; i < 4; ++i) {
+    sp->nextAds();
+    seen.push_back(OfflineAds::fill);
+    EXPECT_EQ(Settings::current().ads, OfflineAds::fill);
+    EXPECT_EQ(sp->adsButton->label, SettingsPanel::adsLabel(OfflineAds::fill));
+  }
+  EXPECT_EQ(seen, (std::vector<AdFill>{AdFill::Fill, AdFill::NoFill, AdFill::Random,
+                                       AdFill::Quiet}));
 }
 
 TEST_F(SettingsPanelTest, TheBackKeyClosesThePanelAndGoesNoFurther) {

@@ -15,6 +15,7 @@
 #include "platform/ads/splash_ad_service.h"
 #include "platform/core/screen.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/ui/ui.h"
 #include "tests/platform/ads/ads_fixture.h"
 
@@ -54,6 +55,63 @@ TEST_F(Ads, FillDecidesWhatEveryServiceHasReady) {
     SplashAdService::showSplash();
     EXPECT_EQ(ads.overlay(), want ? AdOverlayKind::Splash : AdOverlayKind::None);
   }
+}
+
+// The default: nothing to see, and a rewarded video is ready and done at once.
+TEST_F(Ads, AQuietFillShowsNothingAndGivesTheRewardAtOnce) {
+  OfflineAds::fill = AdFill::Quiet;
+  rt.scenes().registerScene(
+      "Field", [](Scene& s) { s.createObject("Menu").addComponent<InterstitialSceneAd>(); });
+  rt.scenes().loadScene("Field");
+  frames(1);
+  setUpServices();
+  EXPECT_FALSE(BannerInterstitialService::hasPreloadedInterstitial());
+  EXPECT_FALSE(LocationInterstitialService::hasCachedInterstitial());
+  EXPECT_FALSE(rt.scenes().findComponent<InterstitialSceneAd>()->isLoaded());
+  BannerInterstitialService::showBanner();
+  SplashAdService::showSplash();
+  EXPECT_FALSE(shown("AdBanner"));
+  EXPECT_EQ(ads.overlay(), AdOverlayKind::None);
+
+  for (int round = 0; round < 2; ++round) {  // and the next one is ready again
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(RewardedVideoService::isReady("rewardedVideo"));
+    mark();
+    std::optional<ShowResult> got;
+    RewardedVideoService::show("rewardedVideo", {[&](ShowResult r) { got = r; }});
+    EXPECT_FALSE(got);  // never from inside the show
+    frames(1);
+    EXPECT_EQ(got, ShowResult::Finished);
+    EXPECT_EQ(adLines(), (std::vector<std::string>{"ad rewarded show rewardedVideo",
+                                                   "ad rewarded result finished"}));
+    EXPECT_FALSE(shown("AdOverlay"));
+    EXPECT_TRUE(shown("AdRewardCard"));
+    runSeconds(OfflineAds::kRewardCardSeconds + 0.1);
+    EXPECT_FALSE(shown("AdRewardCard"));
+  }
+}
+
+// The back key closes the ad on top and reaches nothing underneath; a video is not skipped.
+TEST_F(Ads, TheBackKeyClosesTheAdAndOnlyTheAd) {
+  openEmpty();
+  setUpServices();
+  auto tapBack = [&] {
+    Input::state.keyDown[static_cast<int>(Key::Escape)] = true;
+    Input::state.keyHeld[static_cast<int>(Key::Escape)] = true;
+    ads.sampleInput();
+    return Input::getKeyDown(Key::Escape) || Input::getKey(Key::Escape);
+  };
+  SplashAdService::showSplash();
+  ASSERT_EQ(ads.overlay(), AdOverlayKind::Splash);
+  EXPECT_FALSE(tapBack());
+  EXPECT_EQ(ads.overlay(), AdOverlayKind::None);
+  EXPECT_TRUE(tapBack()) << "with no ad up the key goes on to the screen";
+
+  RewardedVideoService::show("rewardedVideo", {});
+  ASSERT_EQ(ads.overlay(), AdOverlayKind::Rewarded);
+  EXPECT_FALSE(tapBack());
+  EXPECT_EQ(ads.overlay(), AdOverlayKind::Rewarded);
+  Input::reset();
 }
 
 TEST_F(Ads, NothingLoadsBeforeItsServiceIsSetUp) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/screen.h"
+#include "platform/input/scripted_input.h"
 #include "platform/scene/runtime.h"
 
 namespace zd {
@@ -290,6 +291,32 @@ TEST_F(SdlInputTest, ResizeFollowsTheWindowAndUiClaimIsLeftAlone) {
   EXPECT_TRUE(Input::state.pointerOverUi);
   mouseMove(0, 0);
   EXPECT_EQ(frame().pointer, (Vec2{0, 600}));
+}
+
+// Windowed autoplay: the live mouse is sampled first and writes "not held" every frame. The
+// pilot's held press must stay one press, or every frame starts a new shot.
+TEST_F(SdlInputTest, ScriptedInputAfterTheLiveMouseKeepsItsOwnEdges) {
+  ScriptedInput pilot;
+  pilot.press({100, 100});
+  std::vector<bool> downs;
+  for (int i = 0; i < 4; ++i) {
+    frame();
+    pilot.sampleInput();
+    downs.push_back(Input::state.pointerDown);
+    EXPECT_TRUE(Input::state.pointerHeld);
+  }
+  EXPECT_EQ(downs, (std::vector<bool>{true, false, false, false}));
+  pilot.release();
+  frame();
+  pilot.sampleInput();
+  EXPECT_TRUE(Input::state.pointerUp);
+  pilot.holdKey(Key::F, true);
+  frame();
+  pilot.sampleInput();
+  frame();
+  pilot.sampleInput();
+  EXPECT_FALSE(down(Key::F)) << "a held key is pressed once";
+  EXPECT_TRUE(held(Key::F));
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ TEST(SettingsFileTest, ReadsEveryKeyAndSkipsWhatItCannotTrust) {
       "fullscreen=yes\n"
       "vsync=off\n"
       "frame_cap=144\n"
-      "pause_on_focus_loss=0\n",
+      "pause_on_focus_loss=0\n"
+      "ads=random\n",
       "settings.ini");
   EXPECT_TRUE(r.warnings.empty());
   EXPECT_EQ(r.settings.volume, 35);
@@ -34,6 +35,7 @@ TEST(SettingsFileTest, ReadsEveryKeyAndSkipsWhatItCannotTrust) {
   EXPECT_FALSE(r.settings.vsync);
   EXPECT_EQ(r.settings.frameCap, 144);
   EXPECT_FALSE(r.settings.pauseOnFocusLoss);
+  EXPECT_EQ(r.settings.ads, AdFill::Random);
 }
 
 TEST(SettingsFileTest, BadLinesKeepTheDefaultAndNameTheirLine) {
@@ -49,6 +51,7 @@ TEST(SettingsFileTest, BadLinesKeepTheDefaultAndNameTheirLine) {
       {"frame_cap=-1", "bad value for 'frame_cap'"},
       {"frame_cap=99999999999999", "bad value for 'frame_cap'"},
       {"vsync=maybe", "bad value for 'vsync'"},
+      {"ads=loud", "bad value for 'ads'"},
       {"colour=blue", "unknown setting 'colour'"},
       {"just words", "not a key=value line"},
   };
@@ -63,6 +66,7 @@ TEST(SettingsFileTest, BadLinesKeepTheDefaultAndNameTheirLine) {
     EXPECT_EQ(r.settings.volume, defaults.volume);
     EXPECT_EQ(r.settings.frameCap, defaults.frameCap);
     EXPECT_EQ(r.settings.vsync, defaults.vsync);
+    EXPECT_EQ(r.settings.ads, AdFill::Quiet);
   }
 }
 
@@ -74,6 +78,7 @@ TEST(SettingsFileTest, WhatIsWrittenReadsBackTheSame) {
   s.vsync = false;
   s.frameCap = 30;
   s.pauseOnFocusLoss = false;
+  s.ads = AdFill::NoFill;
   const SettingsRead r = Settings::parse(Settings::format(s), "x");
   EXPECT_TRUE(r.warnings.empty());
   EXPECT_EQ(r.settings, s);
