@@ -26,8 +26,8 @@ MatchSummary summariseMatch(const SceneManager& scenes) {
       std::from_chars(t.data(), t.data() + t.size(), s.userPoints);
     }
   } else {
-    s.userPoints = gm->playerScore;
-    s.botPoints = gm->botScore;
+    s.userPoints = gm->tennis.playerScore;
+    s.botPoints = gm->tennis.botScore;
   }
   return s;
 }

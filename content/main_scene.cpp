@@ -68,11 +68,11 @@ void matchController(Scene& s, Build& b) {
   GameManager* gm = o.addComponent<GameManager>();
   o.addComponent<watchvideo>()->reward = [gm] { gm->nextLevel(); };  // the skip offer's video
   gm->sounds = {soundSource(s, "LoseSound", &o, "lose"), soundSource(s, "WinSound", &o, "win")};
-  gm->hitEase = AudioClips::get("kickSoft");
-  gm->hitHard = AudioClips::get("kickHard");
-  gm->HitOnlySound = AudioClips::get("tap");
-  gm->rightSound = AudioClips::get("right");
-  gm->wrongSound = AudioClips::get("wrong");
+  gm->tennis.hitEase = AudioClips::get("kickSoft");
+  gm->tennis.hitHard = AudioClips::get("kickHard");
+  gm->tennis.HitOnlySound = AudioClips::get("tap");
+  gm->tennis.rightSound = AudioClips::get("right");
+  gm->tennis.wrongSound = AudioClips::get("wrong");
   gm->cameras.assign(2, nullptr);
   b.gm = gm;
 }
@@ -142,8 +142,8 @@ void tennisExtras(Scene& s, Build& b) {
   const int level = progress::store().getInt(progress::kLevelKey);
   const TennisRow* row = tennisRow(level);
   const int index = row && row->fixedCharacter ? 1 : gameplay::player;
-  Object* user = index >= 0 && index < static_cast<int>(gm.Players.size())
-                     ? gm.Players[static_cast<std::size_t>(index)]
+  Object* user = index >= 0 && index < static_cast<int>(gm.tennis.Players.size())
+                     ? gm.tennis.Players[static_cast<std::size_t>(index)]
                      : nullptr;
   gm.cameras[1] = &successCamera(s, "TennisSuccessCamera", b.tennis, user, 4.5f);
 }

@@ -76,17 +76,17 @@ void tennisHud(Scene& s, GameManager& gm, Object* parent) {
   Object* b = &board.object();
   text(s, "PlayerCaption", b, {0.04f, 0.05f, 0.4f, 0.3f}, "YOU", 0.026f, kGreen);
   text(s, "BotCaption", b, {0.56f, 0.05f, 0.4f, 0.3f}, "RIVAL", 0.026f, kRed);
-  gm.PlayerScoreTxt = &text(s, "PlayerScoreText", b, {0.04f, 0.3f, 0.24f, 0.65f}, "0", 0.075f,
-                            kWhite, TextAlign::Right);
+  gm.tennis.PlayerScoreTxt = &text(s, "PlayerScoreText", b, {0.04f, 0.3f, 0.24f, 0.65f}, "0",
+                                   0.075f, kWhite, TextAlign::Right);
   text(s, "PlayerTargetSlash", b, {0.29f, 0.48f, 0.05f, 0.42f}, "/", 0.032f, kGrey);
-  gm.PlayerTotalScoreTxt = &text(s, "PlayerTargetText", b, {0.34f, 0.48f, 0.11f, 0.42f}, "0",
-                                 0.032f, kGrey, TextAlign::Left);
+  gm.tennis.PlayerTotalScoreTxt = &text(s, "PlayerTargetText", b, {0.34f, 0.48f, 0.11f, 0.42f}, "0",
+                                        0.032f, kGrey, TextAlign::Left);
   text(s, "ScoreboardVs", b, {0.44f, 0.32f, 0.12f, 0.6f}, "-", 0.06f, kGrey);
-  gm.BotScoreTxt = &text(s, "BotScoreText", b, {0.56f, 0.3f, 0.24f, 0.65f}, "0", 0.075f, kWhite,
-                         TextAlign::Right);
+  gm.tennis.BotScoreTxt = &text(s, "BotScoreText", b, {0.56f, 0.3f, 0.24f, 0.65f}, "0", 0.075f,
+                                kWhite, TextAlign::Right);
   text(s, "BotTargetSlash", b, {0.81f, 0.48f, 0.05f, 0.42f}, "/", 0.032f, kGrey);
-  gm.BotTotalScoreTxt = &text(s, "BotTargetText", b, {0.86f, 0.48f, 0.11f, 0.42f}, "0", 0.032f,
-                              kGrey, TextAlign::Left);
+  gm.tennis.BotTotalScoreTxt = &text(s, "BotTargetText", b, {0.86f, 0.48f, 0.11f, 0.42f}, "0",
+                                     0.032f, kGrey, TextAlign::Left);
 
   // Shown by the first foot-tennis level for its first 7 s.
   Object& tut = node(s, "TennisTutorial", &hud, {0.34f, 0.62f, 0.44f, 0.22f});
@@ -97,7 +97,7 @@ void tennisHud(Scene& s, GameManager& gm, Object* parent) {
        "Reach the ball to kick it back over the net. Land it in the rival's court to score!",
        0.027f, kGrey);
   tut.setActive(false);
-  gm.tut1 = &tut;
+  gm.tennis.tut1 = &tut;
 }
 
 }  // namespace

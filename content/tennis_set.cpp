@@ -29,6 +29,9 @@ namespace zd::content {
 
 namespace {
 
+// The match controller keeps the rally's score; without one nothing is reported.
+RallyScorer* scorer(GameManager* gm) { return gm ? &gm->tennis : nullptr; }
+
 // The court, along +z from the user's end to the opponent's. The user's half ends at the
 // character's line (Player::kHalfCourtZ); the strip between it and the net is no-go for the
 // user, which keeps volleys at the net out of the game.
@@ -294,7 +297,7 @@ Object& buildUser(Scene& s, Object* root, int type, GameManager* gm, Joystick* s
   shotsFor(o, tune);
   auto* p = o.addComponent<Player>();
   p->animatorPlayer = &anim;
-  p->_gM = gm;
+  p->_gM = scorer(gm);
   p->joystick = stick;
   p->aimTarget = aim;
   p->targets = targets;
@@ -328,7 +331,7 @@ Object& buildBot(Scene& s, Object* root, int type, GameManager* gm,
   hitZone(o, tune.botZoneWidth, tune.botZoneDepth, tune.botZoneHeight, tune.botZoneForward);
   shotsFor(o, tune);
   auto* b = o.addComponent<Bot>();
-  b->_gM = gm;
+  b->_gM = scorer(gm);
   b->animator = &anim;
   b->ball = ball;
   b->targets = targets;
@@ -388,7 +391,7 @@ Object& buildTennisSet(Scene& scene, GameManager* gm) {
   ballObj.getComponent<MeshRenderer>()->castShadow = true;
   ballObj.addComponent<AudioSource>();
   auto* ball = ballObj.addComponent<Ball>();
-  ball->_gM = gm;
+  ball->_gM = scorer(gm);
   ball->BallHitGround = AudioClips::get("bounce");
 
   Object& camObj = scene.createObject("TennisCamera", &root);
@@ -473,19 +476,19 @@ Object& buildTennisSet(Scene& scene, GameManager* gm) {
   courtCam->follow = users;
 
   if (gm) {
-    gm->TennisGameObjs.push_back(&root);
-    gm->ball = ball;
-    gm->Players = users;
-    gm->Bots = bots;
+    gm->tennis.TennisGameObjs.push_back(&root);
+    gm->tennis.ball = ball;
+    gm->tennis.Players = users;
+    gm->tennis.Bots = bots;
     gm->joystick = &stickObj;
     gm->playerData = records().lists[0];
     gm->enemyData = records().lists[1];
     // The kick and point sounds, unless the match scene brought its own.
-    if (!gm->hitEase) gm->hitEase = AudioClips::get("kickSoft");
-    if (!gm->hitHard) gm->hitHard = AudioClips::get("kickHard");
-    if (!gm->HitOnlySound) gm->HitOnlySound = AudioClips::get("tap");
-    if (!gm->rightSound) gm->rightSound = AudioClips::get("right");
-    if (!gm->wrongSound) gm->wrongSound = AudioClips::get("wrong");
+    if (!gm->tennis.hitEase) gm->tennis.hitEase = AudioClips::get("kickSoft");
+    if (!gm->tennis.hitHard) gm->tennis.hitHard = AudioClips::get("kickHard");
+    if (!gm->tennis.HitOnlySound) gm->tennis.HitOnlySound = AudioClips::get("tap");
+    if (!gm->tennis.rightSound) gm->tennis.rightSound = AudioClips::get("right");
+    if (!gm->tennis.wrongSound) gm->tennis.wrongSound = AudioClips::get("wrong");
   }
 
   root.setActive(false);

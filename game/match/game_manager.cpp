@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "game/football/success_camera.h"
 #include "game/levels/level_catalogue.h"
-#include "game/match/match_detail.h"
 #include "game/menus/constids.h"
 #include "game/menus/gameplay.h"
 #include "game/progress/keys.h"
@@ -25,9 +25,27 @@
 
 namespace zd {
 
-using namespace match_detail;
+namespace {
 
-GameManager::GameManager() { Hitter = "Player"; }
+Store& store() { return progress::store(); }
+int stored(std::string_view key) { return store().getInt(key); }
+
+template <class T>
+T* entry(const std::vector<T*>& list, int index) {
+  if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
+  return list[static_cast<std::size_t>(index)];
+}
+
+void switchOn(Object* o, bool on = true) {
+  if (o) o->setActive(on);
+}
+
+}  // namespace
+
+GameManager::GameManager() {
+  Hitter = "Player";
+  tennis.sources = &sounds;
+}
 
 void GameManager::resetStatics() { MatchSignals::reset(); }
 
@@ -79,6 +97,24 @@ void GameManager::footballSetup(int level) {
     football.setUp(*row, instructions, [this](Object* o) { playTutorial(o); });
 }
 
+void GameManager::tennisSetup(int level) {
+  game = "Tennis";
+  tennis.switchOnSet();
+  Tries = 0;
+  showPopup(kStartPopup, true);
+  setJoystick(false);  // back with startOk
+  begoalkeeper = false;
+  if (PlayerData* r = entry(playerData, gameplay::player)) r->wearTexture(gameplay::count);
+  if (PlayerData* r = entry(enemyData, gameplay::enemy)) r->wearTexture(gameplay::opcount);
+  const TennisRow* row = tennisRow(level);
+  const TennisMatch::Sides sides =
+      tennis.switchOnSides(row, gameplay::player, gameplay::enemy, joystick);
+  if (row)
+    tennis.setUp(
+        *row, sides, instructions, [this](Object* o) { playTutorial(o); },
+        [this](Task t) { startTask(std::move(t)); });
+}
+
 void GameManager::playTutorial(Object* obj) {
   if (obj) startTask(playtut(obj));
 }
@@ -107,6 +143,16 @@ void GameManager::footballRules() {
     startTask(levellost());
   }
   if (row && win) startWin(row->delayedAd, nullptr);
+}
+
+void GameManager::tennisRules() {
+  const TennisMatch::Verdict v = tennis.judge();
+  if (!win && v.won) win = true;
+  if (!fail && v.lost) {
+    fail = true;
+    startTask(levellost());
+  }
+  if (win) startWin(1, tennis.ball);
 }
 
 void GameManager::startWin(int adTask, Ball* guard) {

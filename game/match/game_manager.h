@@ -1,15 +1,15 @@
 #pragma once
 // The match controller of "MainScene": sets the match up from the level catalogue, judges it
-// every frame, runs the won and lost sequences and the buttons of the match popups.
-//   game_manager.cpp    the controller: set-up and loop by mode, end sequences, buttons
-//   tennis_level.cpp    a foot-tennis level's set-up and rules, the rally's points and sounds
-//   match_ads.cpp       the ad requests of the match
+// every frame, runs the won and lost sequences and the buttons of the match popups. Each sport's
+// pieces, level set-up and rules are its own: `football` (game/football/football_match.h) and
+// `tennis` (game/tennis/tennis_match.h); the controller keeps the latches and the end sequences.
+// The ad requests are in match_ads.cpp.
 #include <string>
 #include <vector>
 
 #include "game/football/football_match.h"
 #include "game/signals/match_signals.h"
-#include "game/tennis/rally_scorer.h"
+#include "game/tennis/tennis_match.h"
 #include "platform/scene/component.h"
 #include "platform/scene/task.h"
 
@@ -18,13 +18,12 @@ namespace zd {
 class Object;
 class UiText;
 class AudioSource;
-struct AudioClip;
 class AdsScript;
 class InterstitialSceneAd;
 class Ball;
 class PlayerData;
 
-class GameManager : public Component, public MatchSignals, public RallyScorer {
+class GameManager : public Component, public MatchSignals {
  public:
   // Indices into `popups`.
   static constexpr int kStartPopup = 0;
@@ -39,7 +38,7 @@ class GameManager : public Component, public MatchSignals, public RallyScorer {
   AdsScript* AdsObj = nullptr;           // found in the loaded scenes at set-up
   InterstitialSceneAd* fbads = nullptr;  // found in the loaded scenes at set-up
   FootballMatch football;                // the football set, its level set-up and rules
-  std::vector<Object*> TennisGameObjs;
+  TennisMatch tennis;                    // the foot-tennis set, its set-up, rules and points
   UiText* instructions = nullptr;
   // The class-wide signals begoalkeeper, Goal, Tries, Hitter and MaxScoreTennis come from
   // MatchSignals.
@@ -50,23 +49,8 @@ class GameManager : public Component, public MatchSignals, public RallyScorer {
   bool star = false;
   std::vector<Object*> cameras;
   std::vector<AudioSource*> sounds;  // 0: lose and wrong, 1: win and right
-  Object* tut1 = nullptr;
-  int playerScore = 0;
-  int botScore = 0;
-  UiText* BotScoreTxt = nullptr;
-  UiText* PlayerScoreTxt = nullptr;
-  UiText* PlayerTotalScoreTxt = nullptr;
-  UiText* BotTotalScoreTxt = nullptr;
-  Ball* ball = nullptr;
-  std::vector<Object*> Players;  // one per character type
-  std::vector<Object*> Bots;     // one per character type
   Object* joystick = nullptr;
   std::string game;  // "football" or "Tennis"
-  AudioClip* hitEase = nullptr;
-  AudioClip* hitHard = nullptr;
-  AudioClip* HitOnlySound = nullptr;
-  AudioClip* rightSound = nullptr;
-  AudioClip* wrongSound = nullptr;
   std::vector<PlayerData*> playerData;
   std::vector<PlayerData*> enemyData;
 
@@ -76,14 +60,6 @@ class GameManager : public Component, public MatchSignals, public RallyScorer {
 
   // --- set-up
   Task playtut(Object* obj);
-
-  // --- scoring and sounds (foot tennis)
-  void IncrementScoreSame() override;
-  void IncrementScoreOpposite() override;
-  void PlayWrongSound() override;
-  void PlayRightSound() override;
-  void PlaytHitSound(AudioSource* source) override;
-  void ResetBall();
 
   // --- end sequences and the delayed ad tasks
   Task levelwon();
@@ -114,16 +90,12 @@ class GameManager : public Component, public MatchSignals, public RallyScorer {
   void footballSetup(int level);
   void tennisSetup(int level);
   void playTutorial(Object* obj);
-  void dress(PlayerData* record, int skin);
   void footballRules();
   void tennisRules();
   // Once per match: the won sequence and the Add task `adTask` (1 to 5); `guard` is the
   // foot-tennis ball, whose kick guard goes up with it.
   void startWin(int adTask, Ball* guard);
   void startDelayedAd(int task);
-  // One foot-tennis point: the count, its text and its line.
-  void pointToPlayer();
-  void pointToBot();
   // The body of Add1 to Add5: waits 1.5 s, writes `line`, then makes the one request.
   Task delayedAd(const char* line, void (GameManager::*request)());
   void showPopup(int index, bool on);

@@ -306,7 +306,7 @@ TEST_F(FlowTest, ThePilotGoesThroughTheMenusLevelAfterLevelFromAFreshSave) {
 
   // The tennis pilot would play; here the first level is won outright.
   ASSERT_TRUE(Ui::press("StartButton"));
-  match()->playerScore = GameManager::MaxScoreTennis;
+  match()->tennis.playerScore = GameManager::MaxScoreTennis;
   ASSERT_TRUE(run([&] { return pilot.matchesReported() == 1; }, 6));
   EXPECT_EQ(pilot.lastSummary().rfind("level=0 mode=tennis result=won frames=", 0), 0u)
       << pilot.lastSummary();
@@ -317,7 +317,7 @@ TEST_F(FlowTest, ThePilotGoesThroughTheMenusLevelAfterLevelFromAFreshSave) {
 
   // A loss: the pilot tries again.
   ASSERT_TRUE(Ui::press("StartButton"));
-  match()->botScore = GameManager::MaxScoreTennis;
+  match()->tennis.botScore = GameManager::MaxScoreTennis;
   ASSERT_TRUE(run([&] { return pilot.matchesReported() == 2; }, 6));
   EXPECT_EQ(pilot.lastSummary().rfind("level=1 mode=tennis result=lost frames=", 0), 0u)
       << pilot.lastSummary();
@@ -332,7 +332,7 @@ TEST_F(FlowTest, ThePilotGoesThroughTheMenusLevelAfterLevelFromAFreshSave) {
   // The second loss brings the skip offer: the pilot watches the video to its end, which
   // counts as a win for the progress and leads on to the next level.
   ASSERT_TRUE(Ui::press("StartButton"));
-  match()->botScore = GameManager::MaxScoreTennis;
+  match()->tennis.botScore = GameManager::MaxScoreTennis;
   ASSERT_TRUE(run([&] { return pilot.matchesReported() == 3; }, 6));
   ASSERT_TRUE(run([&] { return Ui::findButton("AdSkip") != nullptr; }, 5)) << "no video";
   ASSERT_TRUE(run([&] { return playing() && store.getInt("levelKey") == 2; }, 30));
@@ -361,7 +361,7 @@ TEST_F(FlowTest, WithNoVideoThePilotDeclinesTheOfferAndGoesHome) {
   ASSERT_TRUE(run(playing, 20));
   EXPECT_EQ(store.getInt("levelKey"), 1);
   ASSERT_TRUE(Ui::press("StartButton"));
-  match()->botScore = GameManager::MaxScoreTennis;
+  match()->tennis.botScore = GameManager::MaxScoreTennis;
   ASSERT_TRUE(run([&] { return Ui::findButton("WatchButton") != nullptr; }, 6));
   ASSERT_TRUE(run([&] { return Ui::findButton("OkButton") != nullptr; }, 3))
       << "the match says there is no video";

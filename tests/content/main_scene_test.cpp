@@ -151,11 +151,12 @@ TEST_F(MainSceneTest, EveryFieldTheMatchUsesIsWired) {
   for (Object* p : gm->popups) EXPECT_NE(p, nullptr);
   EXPECT_NE(gm->AdsObj, nullptr);
   EXPECT_NE(gm->fbads, nullptr);
-  for (auto* t : {gm->instructions, gm->football.score, gm->football.triesleft, gm->PlayerScoreTxt,
-                  gm->BotScoreTxt, gm->PlayerTotalScoreTxt, gm->BotTotalScoreTxt})
+  for (auto* t :
+       {gm->instructions, gm->football.score, gm->football.triesleft, gm->tennis.PlayerScoreTxt,
+        gm->tennis.BotScoreTxt, gm->tennis.PlayerTotalScoreTxt, gm->tennis.BotTotalScoreTxt})
     EXPECT_NE(t, nullptr);
   for (Object* o :
-       {gm->football.tut, gm->tut1, gm->football.tapp, gm->football.cubestop, gm->joystick,
+       {gm->football.tut, gm->tennis.tut1, gm->football.tapp, gm->football.cubestop, gm->joystick,
         gm->football.goalkeeper, gm->football.camerachanger, gm->football.demoshootai})
     EXPECT_NE(o, nullptr);
   ASSERT_EQ(gm->cameras.size(), 2u);
@@ -169,7 +170,8 @@ TEST_F(MainSceneTest, EveryFieldTheMatchUsesIsWired) {
   ASSERT_EQ(gm->sounds.size(), 2u);
   EXPECT_EQ(gm->sounds[0]->clip->name, "lose");
   EXPECT_EQ(gm->sounds[1]->clip->name, "win");
-  for (AudioClip* c : {gm->hitEase, gm->hitHard, gm->HitOnlySound, gm->rightSound, gm->wrongSound})
+  for (AudioClip* c : {gm->tennis.hitEase, gm->tennis.hitHard, gm->tennis.HitOnlySound,
+                       gm->tennis.rightSound, gm->tennis.wrongSound})
     EXPECT_NE(c, nullptr);
   EXPECT_NE(rt.scenes().findComponent<Light>(), nullptr);
   EXPECT_EQ(gm->football.score->text, "0");
@@ -245,9 +247,9 @@ TEST_F(MainSceneTest, TennisOrbitCircleTheUsersCharacter) {
   gameplay::player = 1;
   open(1, 3);
   auto* orbit = gm->cameras[1]->getComponent<SuccessCamera>();
-  EXPECT_EQ(orbit->Player, gm->Players[1]);
+  EXPECT_EQ(orbit->Player, gm->tennis.Players[1]);
   press("StartButton");
-  gm->playerScore = GameManager::MaxScoreTennis;
+  gm->tennis.playerScore = GameManager::MaxScoreTennis;
   frames(1);
   EXPECT_EQ(Camera::main()->object().name, "TennisSuccessCamera");
   play(3.1);

@@ -1,9 +1,9 @@
 // The tennis pilot plays foot-tennis levels through the screen alone.
 #include "pilot/tennis_pilot.h"
 
+#include "game/tennis/landing_marker.h"
 #include "game/tennis/tennis_scene_fixture.h"
 #include "pilot/pilot_random.h"
-#include "game/tennis/landing_marker.h"
 #include "platform/core/random.h"
 #include "platform/joystick/joystick.h"
 #include "platform/physics/physics.h"
@@ -40,8 +40,8 @@ TEST_P(TennisPilotMatch, WinsLevelZero) {
   pilot.on = true;
   openLevel(0);
   EXPECT_EQ(playToEnd(300), MatchOutcome::Won);
-  EXPECT_EQ(gm->playerScore, 5);
-  EXPECT_LT(gm->botScore, 5);
+  EXPECT_EQ(gm->tennis.playerScore, 5);
+  EXPECT_LT(gm->tennis.botScore, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TennisPilotMatch, ::testing::Range(1, 6));
@@ -66,7 +66,7 @@ TEST_F(NovicePilotTest, WalksWithTheKeysAndPlays) {
   pilot.on = true;
   openLevel(0);
   Joystick* stick = gm->joystick->getComponent<Joystick>();
-  const Vec3 start = gm->Players[0]->position();
+  const Vec3 start = gm->tennis.Players[0]->position();
   bool dragged = false, keyed = false;
   for (int i = 0; i < 20 * 60; ++i) {
     frames(1);
@@ -75,7 +75,7 @@ TEST_F(NovicePilotTest, WalksWithTheKeysAndPlays) {
   }
   EXPECT_FALSE(dragged);
   EXPECT_TRUE(keyed);
-  EXPECT_GT((gm->Players[0]->position() - start).length(), 0.5f);
+  EXPECT_GT((gm->tennis.Players[0]->position() - start).length(), 0.5f);
   EXPECT_GE(linesWith("trigger"), 2);
 }
 
@@ -92,14 +92,15 @@ TEST_F(NovicePilotTest, ReactsLateAndMisjudgesByAboutHalfAMetre) {
     ASSERT_TRUE(Ui::press("StartButton"));
     seconds(2.2);
     auto* marker = find("TennisLandingMarker")->getComponent<LandingMarker>();
-    gm->Players[0]->setPosition({0, 0, -15.6f});
+    gm->tennis.Players[0]->setPosition({0, 0, -15.6f});
     GameManager::Hitter = "Bot";
     Object* ball = find("TennisBall");
     ball->setPosition({0, 1.5f, 8});
     ball->getComponent<Rigidbody>()->setVelocity({3, 6, -20});
     pilot.on = true;
     int still = 0;
-    while (still < 60 && Input::getAxisRaw("Horizontal") == 0 && Input::getAxisRaw("Vertical") == 0) {
+    while (still < 60 && Input::getAxisRaw("Horizontal") == 0 &&
+           Input::getAxisRaw("Vertical") == 0) {
       frames(1);
       ++still;
     }

@@ -17,11 +17,11 @@ class MatchEnd : public test::MatchFixture {
     frames(1);
   }
   void winTennis() {
-    gm->playerScore = GameManager::MaxScoreTennis;
+    gm->tennis.playerScore = GameManager::MaxScoreTennis;
     frames(1);
   }
   void loseTennis() {
-    gm->botScore = GameManager::MaxScoreTennis;
+    gm->tennis.botScore = GameManager::MaxScoreTennis;
     frames(1);
   }
   bool orbiting(int i) { return gm->cameras[i]->getComponent<SuccessCamera>()->enabled(); }

@@ -157,10 +157,10 @@ class MatchFixture : public RuntimeFixture {
     gm->instructions = textObj(s, "ObjectiveText", &ui, "");
     gm->football.score = textObj(s, "ScoreText", &ui, scoreStart);
     gm->football.triesleft = textObj(s, "TriesText", &ui, "0");
-    gm->PlayerScoreTxt = textObj(s, "PlayerScoreText", &ui, "");
-    gm->BotScoreTxt = textObj(s, "BotScoreText", &ui, "");
-    gm->PlayerTotalScoreTxt = textObj(s, "PlayerTargetText", &ui, "");
-    gm->BotTotalScoreTxt = textObj(s, "BotTargetText", &ui, "");
+    gm->tennis.PlayerScoreTxt = textObj(s, "PlayerScoreText", &ui, "");
+    gm->tennis.BotScoreTxt = textObj(s, "BotScoreText", &ui, "");
+    gm->tennis.PlayerTotalScoreTxt = textObj(s, "PlayerTargetText", &ui, "");
+    gm->tennis.BotTotalScoreTxt = textObj(s, "BotTargetText", &ui, "");
     const char* popupNames[] = {"StartPopup", "PausePopup", "WonPopup",
                                 "LostPopup",  "SkipOffer",  "VideoNotAvailable"};
     for (const char* n : popupNames) {
@@ -176,18 +176,18 @@ class MatchFixture : public RuntimeFixture {
       src->clip = AudioClips::get(n);
       gm->sounds.push_back(src);
     }
-    gm->hitEase = AudioClips::get("kickSoft");
-    gm->hitHard = AudioClips::get("kickHard");
-    gm->HitOnlySound = AudioClips::get("tap");
-    gm->rightSound = AudioClips::get("right");
-    gm->wrongSound = AudioClips::get("wrong");
+    gm->tennis.hitEase = AudioClips::get("kickSoft");
+    gm->tennis.hitHard = AudioClips::get("kickHard");
+    gm->tennis.HitOnlySound = AudioClips::get("tap");
+    gm->tennis.rightSound = AudioClips::get("right");
+    gm->tennis.wrongSound = AudioClips::get("wrong");
     auto inactive = [&s](const char* n, Object* parent = nullptr) -> Object& {
       Object& x = s.createObject(n, parent);
       x.setActive(false);
       return x;
     };
     gm->football.tut = &inactive("tut");
-    gm->tut1 = &inactive("tut1");
+    gm->tennis.tut1 = &inactive("tut1");
     gm->football.tapp = &inactive("tapp");
     gm->football.cubestop = &inactive("cubestop");
 
@@ -207,20 +207,20 @@ class MatchFixture : public RuntimeFixture {
     gm->football.demoshootai = &demo;
 
     tennisSet = &inactive("TennisSet");
-    gm->TennisGameObjs = {tennisSet};
+    gm->tennis.TennisGameObjs = {tennisSet};
     Object& b = s.createObject("Ball", tennisSet);
     ball = b.addComponent<Ball>();
-    ball->_gM = gm;
-    gm->ball = ball;
+    ball->_gM = &gm->tennis;
+    gm->tennis.ball = ball;
     for (int i = 0; i < kCharacters; ++i) {
       Object& p = inactive(("Player" + std::to_string(i)).c_str(), tennisSet);
       p.addComponent<ShotManager>();
       players.push_back(p.addComponent<Player>());
-      gm->Players.push_back(&p);
+      gm->tennis.Players.push_back(&p);
       Object& r = inactive(("Bot" + std::to_string(i)).c_str(), tennisSet);
       r.addComponent<ShotManager>();
       bots.push_back(r.addComponent<Bot>());
-      gm->Bots.push_back(&r);
+      gm->tennis.Bots.push_back(&r);
     }
     Object& js = s.createObject("Joystick", &ui);
     stick = js.addComponent<Joystick>();
@@ -231,7 +231,7 @@ class MatchFixture : public RuntimeFixture {
     for (int i = 0; i < 2; ++i) {
       Object& cam = s.createObject("SuccessCam" + std::to_string(i));
       auto* orbit = cam.addComponent<SuccessCamera>();
-      orbit->Player = i == 0 ? &keeper : gm->Players[0];
+      orbit->Player = i == 0 ? &keeper : gm->tennis.Players[0];
       orbit->setEnabled(false);
       gm->cameras.push_back(&cam);
     }

@@ -177,11 +177,11 @@ TEST_F(MatchLoop, ScoringOperationsBookOnePointPerKick) {
   };
   for (const Step& s : steps) {
     GameManager::Hitter = s.hitter;
-    s.same ? gm->IncrementScoreSame() : gm->IncrementScoreOpposite();
-    EXPECT_EQ(gm->playerScore, s.player) << s.hitter;
-    EXPECT_EQ(gm->botScore, s.bot) << s.hitter;
-    EXPECT_EQ(gm->PlayerScoreTxt->text, std::to_string(s.player));
-    EXPECT_EQ(gm->BotScoreTxt->text, std::to_string(s.bot));
+    s.same ? gm->tennis.IncrementScoreSame() : gm->tennis.IncrementScoreOpposite();
+    EXPECT_EQ(gm->tennis.playerScore, s.player) << s.hitter;
+    EXPECT_EQ(gm->tennis.botScore, s.bot) << s.hitter;
+    EXPECT_EQ(gm->tennis.PlayerScoreTxt->text, std::to_string(s.player));
+    EXPECT_EQ(gm->tennis.BotScoreTxt->text, std::to_string(s.bot));
     EXPECT_EQ(GameManager::Hitter, "");
     if (s.line) {
       EXPECT_TRUE(Log::contains(s.line)) << s.line;
@@ -195,10 +195,10 @@ TEST_F(MatchLoop, ScoringOperationsBookOnePointPerKick) {
 TEST_F(MatchLoop, OppositeWithBotGivesThePointOnceUntilTheNextKick) {
   startTennis(0);
   GameManager::Hitter = "Bot";
-  gm->IncrementScoreOpposite();
-  gm->IncrementScoreOpposite();
-  EXPECT_EQ(gm->playerScore, 1);
-  EXPECT_EQ(gm->botScore, 0);
+  gm->tennis.IncrementScoreOpposite();
+  gm->tennis.IncrementScoreOpposite();
+  EXPECT_EQ(gm->tennis.playerScore, 1);
+  EXPECT_EQ(gm->tennis.botScore, 0);
   EXPECT_EQ(gm->sounds[1]->played.size(), 1u);
 }
 
@@ -206,13 +206,13 @@ TEST_F(MatchLoop, TennisTargetWinsGuardsTheBallAndStartsAddOne) {
   startTennis(0);  // target 5
   for (int i = 0; i < 4; ++i) {
     GameManager::Hitter = "Player";
-    gm->IncrementScoreSame();
+    gm->tennis.IncrementScoreSame();
     frames(1);
   }
   EXPECT_FALSE(gm->timer);
   EXPECT_FALSE(ball->isGoingToReset);
   GameManager::Hitter = "Player";
-  gm->IncrementScoreSame();
+  gm->tennis.IncrementScoreSame();
   frames(1);
   EXPECT_TRUE(gm->timer);
   EXPECT_TRUE(ball->isGoingToReset);
@@ -231,7 +231,7 @@ TEST_F(MatchLoop, TennisRivalTargetLoses) {
   startTennis(13);  // target 7
   for (int i = 0; i < 7; ++i) {
     GameManager::Hitter = "Bot";
-    gm->IncrementScoreSame();
+    gm->tennis.IncrementScoreSame();
   }
   frames(1);
   EXPECT_TRUE(gm->fail);
@@ -251,15 +251,15 @@ TEST_F(MatchLoop, TennisLoopNeverTouchesTheTimeScale) {
 TEST_F(MatchLoop, HitSoundPicksEachClipAboutEqually) {
   startTennis(0);
   Random::seed(7);
-  auto* source = gm->Players[0]->addComponent<AudioSource>();
+  auto* source = gm->tennis.Players[0]->addComponent<AudioSource>();
   constexpr int kCalls = 3000;
-  for (int i = 0; i < kCalls; ++i) gm->PlaytHitSound(source);
+  for (int i = 0; i < kCalls; ++i) gm->tennis.PlaytHitSound(source);
   std::map<std::string, int> n;
   for (const std::string& clip : source->played) ++n[clip];
   ASSERT_EQ(n.size(), 3u);
   for (const char* clip : {"kickSoft", "kickHard", "tap"})
     EXPECT_NEAR(n[clip], kCalls / 3, 120) << clip;
-  gm->PlaytHitSound(nullptr);  // no source, no sound, no crash
+  gm->tennis.PlaytHitSound(nullptr);  // no source, no sound, no crash
 }
 
 }  // namespace

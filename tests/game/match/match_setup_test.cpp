@@ -139,30 +139,30 @@ TEST_F(MatchSetup, TennisRows) {
     EXPECT_EQ(GameManager::Tries, 0);
     EXPECT_EQ(gm->instructions->text, c.objective);
     EXPECT_EQ(GameManager::MaxScoreTennis, c.target);
-    EXPECT_EQ(gm->PlayerTotalScoreTxt->text, std::to_string(c.target));
-    EXPECT_EQ(gm->BotTotalScoreTxt->text, std::to_string(c.target));
-    EXPECT_EQ(gm->PlayerScoreTxt->text, "0");
-    EXPECT_EQ(gm->BotScoreTxt->text, "0");
-    EXPECT_EQ(gm->tut1->activeSelf(), c.level == 0);
+    EXPECT_EQ(gm->tennis.PlayerTotalScoreTxt->text, std::to_string(c.target));
+    EXPECT_EQ(gm->tennis.BotTotalScoreTxt->text, std::to_string(c.target));
+    EXPECT_EQ(gm->tennis.PlayerScoreTxt->text, "0");
+    EXPECT_EQ(gm->tennis.BotScoreTxt->text, "0");
+    EXPECT_EQ(gm->tennis.tut1->activeSelf(), c.level == 0);
     EXPECT_TRUE(Log::contains("LevelKey1= 0"));
     EXPECT_TRUE(Log::contains("Tennis level " + std::to_string(c.level)));
     EXPECT_EQ(Time::timeScale, 1) << "foot tennis leaves the time scale alone";
 
     // Selection 0 plays Players[0], except level 1 which always plays Players[1].
     const int user = c.level == 1 ? 1 : 0;
-    EXPECT_TRUE(gm->Players[user]->activeSelf());
-    EXPECT_FALSE(gm->Players[1 - user]->activeSelf());
-    EXPECT_EQ(stick->horizontal.target, gm->Players[user]);
-    EXPECT_EQ(stick->vertical.target, gm->Players[user]);
-    EXPECT_TRUE(gm->Bots[0]->activeSelf());
-    EXPECT_FALSE(gm->Bots[1]->activeSelf());
+    EXPECT_TRUE(gm->tennis.Players[user]->activeSelf());
+    EXPECT_FALSE(gm->tennis.Players[1 - user]->activeSelf());
+    EXPECT_EQ(stick->horizontal.target, gm->tennis.Players[user]);
+    EXPECT_EQ(stick->vertical.target, gm->tennis.Players[user]);
+    EXPECT_TRUE(gm->tennis.Bots[0]->activeSelf());
+    EXPECT_FALSE(gm->tennis.Bots[1]->activeSelf());
 
     // The level rows of both characters land 2 s after the set-up.
     play(1.9);
     EXPECT_NE(bots[0]->speed, c.botSpeed);
     play(0.2);
     EXPECT_FLOAT_EQ(bots[0]->speed, c.botSpeed);
-    auto* shots = gm->Players[user]->getComponent<ShotManager>();
+    auto* shots = gm->tennis.Players[user]->getComponent<ShotManager>();
     EXPECT_FLOAT_EQ(shots->flat.hitForce, c.playerFlatHit);
     closeMatch();
   }
@@ -174,10 +174,10 @@ TEST_F(MatchSetup, TennisSelectionPicksCharactersAndOutfits) {
   gameplay::count = 2;
   gameplay::opcount = 1;
   openMatch(1, 3);
-  EXPECT_TRUE(gm->Players[1]->activeSelf());
-  EXPECT_FALSE(gm->Players[0]->activeSelf());
-  EXPECT_TRUE(gm->Bots[1]->activeSelf());
-  EXPECT_FALSE(gm->Bots[0]->activeSelf());
+  EXPECT_TRUE(gm->tennis.Players[1]->activeSelf());
+  EXPECT_FALSE(gm->tennis.Players[0]->activeSelf());
+  EXPECT_TRUE(gm->tennis.Bots[1]->activeSelf());
+  EXPECT_FALSE(gm->tennis.Bots[0]->activeSelf());
   EXPECT_EQ(recordMats[0][1].mainTexture, &skins[0][1][2]);
   EXPECT_EQ(recordMats[1][1].mainTexture, &skins[1][1][1]);
   EXPECT_EQ(recordMats[0][0].mainTexture, nullptr);
@@ -187,8 +187,8 @@ TEST_F(MatchSetup, LevelOneDressesTheSelectedRecordButPlaysCharacterOne) {
   gameplay::player = 0;
   gameplay::count = 1;
   openMatch(1, 1);
-  EXPECT_TRUE(gm->Players[1]->activeSelf());
-  EXPECT_FALSE(gm->Players[0]->activeSelf());
+  EXPECT_TRUE(gm->tennis.Players[1]->activeSelf());
+  EXPECT_FALSE(gm->tennis.Players[0]->activeSelf());
   EXPECT_EQ(recordMats[0][0].mainTexture, &skins[0][0][1]);
   EXPECT_EQ(recordMats[0][1].mainTexture, nullptr);
 }
@@ -197,9 +197,9 @@ TEST_F(MatchSetup, TutorialsRunSevenSecondsOfPlay) {
   // Foot tennis: counted from the set-up, start popup or not.
   openMatch(1, 0);
   play(6.9);
-  EXPECT_TRUE(gm->tut1->activeSelf());
+  EXPECT_TRUE(gm->tennis.tut1->activeSelf());
   play(0.2);
-  EXPECT_FALSE(gm->tut1->activeSelf());
+  EXPECT_FALSE(gm->tennis.tut1->activeSelf());
   closeMatch();
 
   // Football: the time scale stands at 0 until the start popup is confirmed.

@@ -46,7 +46,7 @@ const PointCase kPointTable[] = {
 TEST_F(BallTest, PointTable) {
   for (const PointCase& c : kPointTable) {
     SCOPED_TRACE(std::string(c.tag) + " after \"" + c.hitter + "\"");
-    gm->playerScore = gm->botScore = 0;
+    gm->tennis.playerScore = gm->tennis.botScore = 0;
     for (AudioSource* s : gm->sounds) s->played.clear();
     ballSound->played.clear();
     ball->isGoingToReset = false;
@@ -55,8 +55,8 @@ TEST_F(BallTest, PointTable) {
 
     touch(piece);
 
-    EXPECT_EQ(gm->playerScore, c.scorer == Side::Player ? 1 : 0);
-    EXPECT_EQ(gm->botScore, c.scorer == Side::Bot ? 1 : 0);
+    EXPECT_EQ(gm->tennis.playerScore, c.scorer == Side::Player ? 1 : 0);
+    EXPECT_EQ(gm->tennis.botScore, c.scorer == Side::Bot ? 1 : 0);
     EXPECT_EQ(wrongSounds(), c.wrong);
     EXPECT_EQ(rightSounds(), c.right);
     Color want = c.paint == Paint::Red     ? Color::red()
@@ -84,7 +84,7 @@ TEST_F(BallTest, BouncesNeverEndTheRally) {
   for (int i = 0; i < 5; ++i) touch(floor);
   EXPECT_EQ(bounces(), 5);
   EXPECT_EQ(GameManager::Hitter, "Bot");
-  EXPECT_EQ(gm->playerScore + gm->botScore, 0);
+  EXPECT_EQ(gm->tennis.playerScore + gm->tennis.botScore, 0);
   EXPECT_FALSE(ball->isGoingToReset);
   frames(120);
   EXPECT_EQ(ballObj->position(), kBallStart) << "no reset was started";
@@ -93,7 +93,7 @@ TEST_F(BallTest, BouncesNeverEndTheRally) {
 TEST_F(BallTest, UnkickedBallCountsAsKickedByThePlayer) {
   ASSERT_EQ(GameManager::Hitter, "Player");
   touch(courtPiece("playerside"));
-  EXPECT_EQ(gm->botScore, 1);
+  EXPECT_EQ(gm->tennis.botScore, 1);
 }
 
 TEST_F(BallTest, GuardStepShowsOnlyTheFirstPieceWhileAResetIsPending) {
@@ -103,7 +103,8 @@ TEST_F(BallTest, GuardStepShowsOnlyTheFirstPieceWhileAResetIsPending) {
   touch(wall);
   EXPECT_TRUE(net.meshVisible);
   EXPECT_FALSE(wall.meshVisible) << "the guard was already up";
-  EXPECT_EQ(gm->botScore + gm->playerScore, 1) << "Hitter was empty at the second contact";
+  EXPECT_EQ(gm->tennis.botScore + gm->tennis.playerScore, 1)
+      << "Hitter was empty at the second contact";
 }
 
 TEST_F(BallTest, ResetTaskHidesThenPutsTheBallBack) {
@@ -148,8 +149,8 @@ TEST_F(BallTest, SeveralPendingResets) {
   frames(18);                   // t = 0.3
   GameManager::Hitter = "Bot";  // a kick during the pending reset
   touch(wall);                  // t = 0.3: the opponent's point
-  EXPECT_EQ(gm->playerScore, 1);
-  EXPECT_EQ(gm->botScore, 1);
+  EXPECT_EQ(gm->tennis.playerScore, 1);
+  EXPECT_EQ(gm->tennis.botScore, 1);
 
   frames(14);  // 0.53
   EXPECT_FALSE(net.meshVisible);
@@ -171,10 +172,10 @@ TEST_F(BallTest, WallTouchLeavesTheBallKickable) {
   GameManager::Hitter = "Player";
   touch(courtPiece("Wall"));
   EXPECT_FALSE(ball->isGoingToReset);
-  EXPECT_EQ(gm->playerScore, 1);
+  EXPECT_EQ(gm->tennis.playerScore, 1);
   GameManager::Hitter = "Player";  // kicked again within the second
   touch(courtPiece("Wall"));
-  EXPECT_EQ(gm->playerScore, 2);
+  EXPECT_EQ(gm->tennis.playerScore, 2);
 }
 
 TEST_F(BallTest, WallKeepsItsColourWhenShownAgain) {
@@ -192,7 +193,7 @@ TEST_F(BallTest, ImmediateResetLeavesTheGuardAlone) {
   ball->isGoingToReset = true;
   ballObj->setPosition({2, 2, 2});
   body->setVelocity({0, 5, 0});
-  gm->ResetBall();
+  gm->tennis.ResetBall();
   EXPECT_EQ(ballObj->position(), kBallStart);
   EXPECT_EQ(body->velocity(), Vec3::zero());
   EXPECT_TRUE(ball->isGoingToReset);
@@ -233,7 +234,7 @@ TEST_F(BallTest, DeadBallIsServedAgainWithoutAPoint) {
     frames(static_cast<int>(Ball::kDeadSeconds * 60) + 30);
     EXPECT_EQ(ballObj->position() == kBallStart, c.servedAgain);
     EXPECT_EQ(Log::contains("Dead ball"), c.servedAgain);
-    EXPECT_EQ(gm->playerScore + gm->botScore, 0);
+    EXPECT_EQ(gm->tennis.playerScore + gm->tennis.botScore, 0);
     ball->isGoingToReset = false;
     body->setKinematic(false);
   }

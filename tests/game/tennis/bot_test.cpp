@@ -31,7 +31,7 @@ class BotTest : public CourtFixture {
     shots->topSpin = {4, 10};
     shots->flat = {3, 12};
     bot = character->addComponent<Bot>();
-    bot->_gM = gm;
+    bot->_gM = &gm->tennis;
     bot->animator = anim;
     bot->ball = ballObj;
     bot->targets = targetObjs;

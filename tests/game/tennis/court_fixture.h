@@ -32,11 +32,11 @@ class CourtFixture : public RuntimeFixture {
       Object& o = s.createObject(name);
       gm->sounds.push_back(o.addComponent<AudioSource>());
     }
-    gm->wrongSound = AudioClips::get("wrong");
-    gm->rightSound = AudioClips::get("right");
-    gm->hitEase = AudioClips::get("kickSoft");
-    gm->hitHard = AudioClips::get("kickHard");
-    gm->HitOnlySound = AudioClips::get("tap");
+    gm->tennis.wrongSound = AudioClips::get("wrong");
+    gm->tennis.rightSound = AudioClips::get("right");
+    gm->tennis.hitEase = AudioClips::get("kickSoft");
+    gm->tennis.hitHard = AudioClips::get("kickHard");
+    gm->tennis.HitOnlySound = AudioClips::get("tap");
 
     ballObj = &s.createObject("Ball");
     ballObj->tag = "Ball";
@@ -45,9 +45,9 @@ class CourtFixture : public RuntimeFixture {
     ballObj->addComponent<Collider>()->shape = ColliderShape::Sphere;
     ballSound = ballObj->addComponent<AudioSource>();
     ball = ballObj->addComponent<Ball>();
-    ball->_gM = gm;
+    ball->_gM = &gm->tennis;
     ball->BallHitGround = AudioClips::get("bounce");
-    gm->ball = ball;
+    gm->tennis.ball = ball;
   }
 
   // A court object with its own material, hidden as the scene stores walls and net parts.

@@ -26,7 +26,7 @@ class CourtViewTest : public TennisScene {
     seconds(2.2);
     ballObj = find("TennisBall");
     body = ballObj->getComponent<Rigidbody>();
-    user = gm->Players[0];
+    user = gm->tennis.Players[0];
     marker = find("TennisLandingMarker")->getComponent<LandingMarker>();
   }
   // A ball kicked by the opponent, nowhere near the user.
@@ -69,18 +69,20 @@ TEST_F(CourtViewTest, TheUserAndTheLinesBesideItStayInView) {
 TEST_F(CourtViewTest, ABallPastTheUserIsSeenUntilItsPoint) {
   const struct {
     Vec3 from, velocity;
-  } flights[] = {{{-5, 1, -8}, {-1.5f, 2, -14}}, {{0, 1, -8}, {0, 2, -16}}, {{5, 1, -8}, {1, 3, -12}}};
+  } flights[] = {
+      {{-5, 1, -8}, {-1.5f, 2, -14}}, {{0, 1, -8}, {0, 2, -16}}, {{5, 1, -8}, {1, 3, -12}}};
   for (auto& f : flights) {
     openAndStart();
     user->setPosition({f.from.x < 0 ? 4.0f : -4.0f, 0, -16});  // not in the way
     launch(f.from, f.velocity);
     int hidden = 0, frames = 0;
-    while (gm->botScore == 0 && frames++ < 240) {
+    while (gm->tennis.botScore == 0 && frames++ < 240) {
       rt.frame(kDt);
-      if (!inView(ballObj->position()) && !inView({ballObj->position().x, 0, ballObj->position().z}))
+      if (!inView(ballObj->position()) &&
+          !inView({ballObj->position().x, 0, ballObj->position().z}))
         ++hidden;
     }
-    EXPECT_EQ(gm->botScore, 1);
+    EXPECT_EQ(gm->tennis.botScore, 1);
     EXPECT_EQ(hidden, 0) << "frames with the ball off screen or under the stick";
   }
 }
@@ -168,10 +170,10 @@ TEST_F(CourtViewTest, NoMarkerForBallsThatComeDownElsewhereOrWaitForAReset) {
   launch({0, 1.5f, 10}, {0, 5, -15});
   frames(2);
   EXPECT_TRUE(marker->shown());
-  gm->ball->isGoingToReset = true;
+  gm->tennis.ball->isGoingToReset = true;
   frames(1);
   EXPECT_FALSE(marker->object().meshVisible);
-  gm->ball->isGoingToReset = false;
+  gm->tennis.ball->isGoingToReset = false;
 }
 
 // The marker turns to its in-reach colour when the user stands where the ball comes down, and
@@ -200,7 +202,7 @@ TEST_F(CourtViewTest, AKickFlashesBrieflyAtTheBall) {
   openAndStart();
   KickFlash* flash = find("TennisKickFlash")->getComponent<KickFlash>();
   EXPECT_FALSE(flash->object().meshVisible);
-  gm->ResetBall();  // served into the user's zone
+  gm->tennis.ResetBall();  // served into the user's zone
   ASSERT_TRUE(rt.runUntil([&] { return flash->showing(); }, 120, kDt));
   EXPECT_TRUE(flash->object().meshVisible);
   EXPECT_LT((flash->object().position() - ballObj->position()).length(), 1.0f);
@@ -214,10 +216,10 @@ TEST(FlightTest, LandingOfAFreeFlight) {
     bool found;
     float t;
   } cases[] = {
-      {{0, 5, 0}, {0, 0, 0}, true, 1.0f},          // dropped from 4.9 m above the floor
-      {{0, 0.1f, 0}, {2, 9.8f, 0}, true, 2.0f},    // kicked up from the floor
-      {{0, 0.1f, 0}, {2, -1, 0}, false, 0},        // on the floor and going down
-      {{0, 0.1f, 0}, {0, 0, 5}, false, 0},         // rolling
+      {{0, 5, 0}, {0, 0, 0}, true, 1.0f},        // dropped from 4.9 m above the floor
+      {{0, 0.1f, 0}, {2, 9.8f, 0}, true, 2.0f},  // kicked up from the floor
+      {{0, 0.1f, 0}, {2, -1, 0}, false, 0},      // on the floor and going down
+      {{0, 0.1f, 0}, {0, 0, 5}, false, 0},       // rolling
   };
   for (auto& c : cases) {
     Landing l = predictLanding(c.pos, c.vel, -9.8f, 0.1f);

@@ -40,7 +40,7 @@ class PlayerTest : public CourtFixture {
     shots->flat = {3, 12};
     player = character->addComponent<Player>();
     player->animatorPlayer = anim;
-    player->_gM = gm;
+    player->_gM = &gm->tennis;
     player->joystick = joystick;
     player->aimTarget = aim;
     player->targets = targetObjs;

@@ -34,7 +34,7 @@ class TennisSetTest : public TennisScene {
   }
   // Frames until a point is booked (at most `maxSeconds`).
   bool untilPoint(double maxSeconds) {
-    return rt.runUntil([this] { return gm->playerScore + gm->botScore > 0; },
+    return rt.runUntil([this] { return gm->tennis.playerScore + gm->tennis.botScore > 0; },
                        static_cast<int>(maxSeconds * 60), kDt);
   }
   Color colourOf(const char* name) {
@@ -47,18 +47,18 @@ class TennisSetTest : public TennisScene {
 
 TEST_F(TennisSetTest, TheMatchControllerGetsTheWholeSet) {
   openLevel(0);
-  ASSERT_EQ(gm->TennisGameObjs.size(), 1u);
-  EXPECT_TRUE(gm->TennisGameObjs[0]->activeSelf());
-  ASSERT_EQ(gm->Players.size(), 2u);
-  ASSERT_EQ(gm->Bots.size(), 2u);
-  EXPECT_TRUE(gm->Players[0]->activeSelf());
-  EXPECT_FALSE(gm->Players[1]->activeSelf());
-  EXPECT_TRUE(gm->Bots[0]->activeSelf());
-  EXPECT_FALSE(gm->Bots[1]->activeSelf());
-  EXPECT_EQ(gm->ball, find("TennisBall")->getComponent<Ball>());
+  ASSERT_EQ(gm->tennis.TennisGameObjs.size(), 1u);
+  EXPECT_TRUE(gm->tennis.TennisGameObjs[0]->activeSelf());
+  ASSERT_EQ(gm->tennis.Players.size(), 2u);
+  ASSERT_EQ(gm->tennis.Bots.size(), 2u);
+  EXPECT_TRUE(gm->tennis.Players[0]->activeSelf());
+  EXPECT_FALSE(gm->tennis.Players[1]->activeSelf());
+  EXPECT_TRUE(gm->tennis.Bots[0]->activeSelf());
+  EXPECT_FALSE(gm->tennis.Bots[1]->activeSelf());
+  EXPECT_EQ(gm->tennis.ball, find("TennisBall")->getComponent<Ball>());
   ASSERT_NE(gm->joystick, nullptr);
   EXPECT_NE(gm->joystick->getComponent<Joystick>(), nullptr);
-  EXPECT_EQ(gm->Players[0]->getComponent<Player>()->joystick,
+  EXPECT_EQ(gm->tennis.Players[0]->getComponent<Player>()->joystick,
             gm->joystick->getComponent<Joystick>());
 
   for (int side = 0; side < 2; ++side) {
@@ -103,8 +103,8 @@ TEST_F(TennisSetTest, EveryTagOfTheRulesIsOnTheCourtHiddenAtFirst) {
 TEST_F(TennisSetTest, EachSideStandsOnItsHalf) {
   openLevel(0);
   const float net = find("TennisNetPlayerSide")->position().z;
-  for (Object* p : gm->Players) EXPECT_LE(p->position().z, Player::kHalfCourtZ);
-  for (Object* b : gm->Bots) EXPECT_GT(b->position().z, net);
+  for (Object* p : gm->tennis.Players) EXPECT_LE(p->position().z, Player::kHalfCourtZ);
+  for (Object* b : gm->tennis.Bots) EXPECT_GT(b->position().z, net);
   EXPECT_LT(net, find("TennisNetOppSide")->position().z) << "each face looks at its own side";
 }
 
@@ -116,8 +116,8 @@ TEST_F(TennisSetTest, LevelRowsReachTheCharacters) {
   for (auto& r : rows) {
     SCOPED_TRACE("level " + std::to_string(r.level));
     openAndStart(r.level);
-    EXPECT_FLOAT_EQ(gm->Bots[0]->getComponent<Bot>()->speed, r.botSpeed);
-    Player* user = gm->Players[0]->getComponent<Player>();
+    EXPECT_FLOAT_EQ(gm->tennis.Bots[0]->getComponent<Bot>()->speed, r.botSpeed);
+    Player* user = gm->tennis.Players[0]->getComponent<Player>();
     EXPECT_FLOAT_EQ(user->joystick->horizontal.speed, r.stickSpeed);
     EXPECT_FLOAT_EQ(user->hitZone()->size.x, r.zoneWidth);
   }
@@ -130,9 +130,9 @@ TEST_F(TennisSetTest, TheServeDropsIntoTheReachOfAStandingUser) {
   for (float x : xs) {
     SCOPED_TRACE("user at x = " + std::to_string(x));
     openAndStart(0);
-    Object* user = gm->Players[0];
+    Object* user = gm->tennis.Players[0];
     user->setPosition({x, 0, -22});
-    gm->ResetBall();
+    gm->tennis.ResetBall();
     Log::startCapture();
     seconds(1.5);
     EXPECT_EQ(linesWith("trigger"), 1);
@@ -148,7 +148,7 @@ TEST_F(TennisSetTest, StandingStillOnLevelZeroPlaysPoints) {
   ASSERT_TRUE(Ui::press("StartButton"));
   seconds(60);
   EXPECT_GE(linesWith("trigger"), 3);
-  EXPECT_GE(gm->playerScore + gm->botScore, 2);
+  EXPECT_GE(gm->tennis.playerScore + gm->tennis.botScore, 2);
   EXPECT_EQ(linesWith("Dead ball"), 0);
 }
 
@@ -157,23 +157,23 @@ TEST_F(TennisSetTest, ABallPastTheUserIsTheOpponentsPoint) {
   openAndStart(0);
   launch("Bot", {5, 1.2f, -5}, {0, 1, -16});
   ASSERT_TRUE(untilPoint(3));
-  EXPECT_EQ(gm->botScore, 1);
-  EXPECT_EQ(gm->playerScore, 0);
+  EXPECT_EQ(gm->tennis.botScore, 1);
+  EXPECT_EQ(gm->tennis.playerScore, 0);
   EXPECT_EQ(colourOf("TennisPlayerWall"), Color::red());
   EXPECT_EQ(gm->sounds[0]->played.size(), 1u);
   EXPECT_TRUE(find("TennisPlayerWall")->meshVisible);
   seconds(1.1);
   EXPECT_FALSE(find("TennisPlayerWall")->meshVisible);
-  const Vec3 serve = gm->ball->servePoint();
+  const Vec3 serve = gm->tennis.ball->servePoint();
   EXPECT_NEAR(ballObj->position().z, serve.z, 1.5f) << "back at the serve";
-  EXPECT_NEAR(serve.z, gm->Players[0]->position().z, 1.0f) << "over the user";
+  EXPECT_NEAR(serve.z, gm->tennis.Players[0]->position().z, 1.0f) << "over the user";
 }
 
 TEST_F(TennisSetTest, ABallPastTheOpponentIsTheUsersPoint) {
   openAndStart(0);
   launch("Player", {-6.5f, 1.2f, 0}, {-1.5f, 1, 16});  // wide, into the far side wall
   ASSERT_TRUE(untilPoint(3));
-  EXPECT_EQ(gm->playerScore, 1);
+  EXPECT_EQ(gm->tennis.playerScore, 1);
   EXPECT_EQ(colourOf("TennisOpponentWallLeft"), Color::green());
 }
 
@@ -181,7 +181,7 @@ TEST_F(TennisSetTest, AKickIntoTheNetIsTheOtherSidesPoint) {
   openAndStart(0);
   launch("Player", {5, 0.5f, -8}, {0, 0, 14});
   ASSERT_TRUE(untilPoint(2));
-  EXPECT_EQ(gm->botScore, 1);
+  EXPECT_EQ(gm->tennis.botScore, 1);
   EXPECT_EQ(linesWith("Touched the net"), 1);
   EXPECT_TRUE(find("TennisNetPlayerSide")->meshVisible);
 }
@@ -190,7 +190,7 @@ TEST_F(TennisSetTest, AHighBallOverEveryoneIsAWinnerForItsKicker) {
   openAndStart(0);
   launch("Bot", {-5, 7, -20}, {0, 1, -12});
   ASSERT_TRUE(untilPoint(2));
-  EXPECT_EQ(gm->botScore, 1);
+  EXPECT_EQ(gm->tennis.botScore, 1);
   EXPECT_EQ(linesWith("Touched the wall"), 1);
 }
 
