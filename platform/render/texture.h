@@ -18,7 +18,9 @@ struct Texture {
   unsigned glId = 0;       // owned by the renderer
   unsigned glVersion = ~0u;
   unsigned glContext = 0;  // which context glId belongs to (a new window starts over)
-  bool glCutout = false;   // some texel is see-through (found at upload)
+  // Some texel is see-through: found by the draw list once per version (cutoutVersion).
+  bool cutout = false;
+  unsigned cutoutVersion = ~0u;
 };
 
 struct Material {
