@@ -37,7 +37,8 @@ void buildLevelSelect(Scene& s) {
   backdrop(s, "CurtainImage", &curtain.object());
   adder->loadobj = &curtain.object();
   UiLayer& shade = layer(s, "Shade", nullptr, -5);
-  image(s, "ShadeImage", &shade.object(), {0, 0, 1, 1}, Color(0.03f, 0.05f, 0.12f, 0.55f));
+  image(s, "ShadeImage", &shade.object(), {0, 0, 1, 1}, Color(0.03f, 0.05f, 0.12f, 0.55f))
+      .fillScreen = true;
 
   Object& managerObj = s.createObject("CLManager");
   auto* cl = managerObj.addComponent<CLManager>();

@@ -174,6 +174,7 @@ void buildSplash(Scene& s, UiLayer& mainCanvas) {
   UiButton& skip = button(s, "SplashSkip", &l.object(), {0, 0, 1, 1}, "", Color::clear(),
                           [fill] { fill->fillAmount = 1; });
   skip.labelColor = Color::clear();
+  skip.fillScreen = true;
   auto* splash = l.object().addComponent<LoadingCanvasMenu>();
   splash->fillImage = &bar;
   splash->MainCanvas = &mainCanvas;
@@ -234,10 +235,11 @@ void buildMainMenu(Scene& s) {
       s, "TennisModeButton", c, {0.505f, 0.62f, 0.19f, 0.1f}, "FOOT TENNIS", kTennis,
       [modes] { modes->SelectMode(progress::kModeTennis); }, 0.032f);
   tn.labelColor = kWhite;
-  image(s, "FootballModeIcon", &fb.object(), {-0.12f, -0.25f, 0.3f, 0.75f}, kWhite, 0,
+  // Beside the buttons, outwards: over them they covered the labels on a 4:3 screen.
+  image(s, "FootballModeIcon", &fb.object(), {-0.45f, 0.05f, 0.4f, 0.9f}, kWhite, 0,
         &ballIcon(true))
       .aspect = 1;
-  image(s, "TennisModeIcon", &tn.object(), {0.82f, -0.25f, 0.3f, 0.75f}, kWhite, 0,
+  image(s, "TennisModeIcon", &tn.object(), {1.05f, 0.05f, 0.4f, 0.9f}, kWhite, 0,
         &ballIcon(false))
       .aspect = 1;
 
@@ -376,6 +378,7 @@ void buildMenuBackdrop(Scene& s) {
   camObj.lookAt(rig.position() + Vec3{0, 1.9f, 4});
   auto* cam = camObj.addComponent<Camera>();
   cam->fieldOfView = 50;
+  cam->framedAspect = 16.0f / 9.0f;  // the characters at the sides stay in view at 4:3
   cam->background = Color::rgb(118, 176, 232);
 }
 

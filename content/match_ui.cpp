@@ -58,14 +58,17 @@ void footballHud(Scene& s, GameManager& gm, Object* parent) {
   gm.football.triesleft =
       &countCard(s, "TriesText", &hud, {0.175f, 0.105f, 0.15f, 0.13f}, "TRIES LEFT", kOrange);
 
-  // Shown by the first football level for 7 s of play.
-  Object& tut = node(s, "FootballTutorial", &hud, {0.3f, 0.56f, 0.4f, 0.36f});
-  image(s, "FootballTutorialCard", &tut, {0, 0, 1, 1}, {0, 0, 0, 0.5f}, 0.12f);
-  text(s, "FootballTutorialArrow", &tut, {0.0f, 0.02f, 1.0f, 0.42f}, "\xe2\x86\x91", 0.11f, kGold);
-  text(s, "FootballTutorialText", &tut, {0.05f, 0.44f, 0.9f, 0.3f}, "SWIPE UP ON THE BALL TO SHOOT",
-       0.04f, kWhite);
-  text(s, "FootballTutorialHint", &tut, {0.05f, 0.72f, 0.9f, 0.22f},
-       "Keep your finger down and move it to bend the ball", 0.028f, kGrey);
+  // Shown by the first football level for 7 s of play. Beside the popups and above them, so
+  // it is read while the level's intro is up.
+  Object& hints = layer(s, "FootballHints", parent, 21).object();
+  Object& tut = node(s, "FootballTutorial", &hints, {0.755f, 0.3f, 0.23f, 0.4f});
+  image(s, "FootballTutorialCard", &tut, {0, 0, 1, 1}, {0, 0, 0, 0.62f}, 0.08f);
+  text(s, "FootballTutorialArrow", &tut, {0.0f, 0.02f, 1.0f, 0.26f}, "\xe2\x86\x91", 0.09f, kGold);
+  text(s, "FootballTutorialText", &tut, {0.06f, 0.3f, 0.88f, 0.3f}, "FLICK THE BALL UP TO SHOOT",
+       0.034f, kWhite);
+  text(s, "FootballTutorialHint", &tut, {0.06f, 0.62f, 0.88f, 0.34f},
+       "Press on the ball, drag up and let go. Keep the button down and move to bend it.",
+       0.024f, kGrey);
   tut.setActive(false);
   gm.football.tut = &tut;
 }
@@ -88,14 +91,16 @@ void tennisHud(Scene& s, GameManager& gm, Object* parent) {
   gm.tennis.BotTotalScoreTxt = &text(s, "BotTargetText", b, {0.86f, 0.48f, 0.11f, 0.42f}, "0",
                                      0.032f, kGrey, TextAlign::Left);
 
-  // Shown by the first foot-tennis level for its first 7 s.
-  Object& tut = node(s, "TennisTutorial", &hud, {0.34f, 0.62f, 0.44f, 0.22f});
-  image(s, "TennisTutorialCard", &tut, {0, 0, 1, 1}, {0, 0, 0, 0.5f}, 0.12f);
-  text(s, "TennisTutorialText", &tut, {0.05f, 0.08f, 0.9f, 0.42f},
-       "\xe2\x86\x90 DRAG THE JOYSTICK TO MOVE \xe2\x86\x92", 0.038f, kWhite);
-  text(s, "TennisTutorialHint", &tut, {0.05f, 0.52f, 0.9f, 0.4f},
-       "Reach the ball to kick it back over the net. Land it in the rival's court to score!",
-       0.027f, kGrey);
+  // Shown by the first foot-tennis level for its first 7 s, beside and above the popups.
+  Object& hints = layer(s, "TennisHints", parent, 21).object();
+  Object& tut = node(s, "TennisTutorial", &hints, {0.755f, 0.3f, 0.23f, 0.4f});
+  image(s, "TennisTutorialCard", &tut, {0, 0, 1, 1}, {0, 0, 0, 0.62f}, 0.08f);
+  text(s, "TennisTutorialText", &tut, {0.06f, 0.04f, 0.88f, 0.4f},
+       "\xe2\x86\x90 MOVE WITH THE ARROW KEYS OR WASD \xe2\x86\x92", 0.032f, kWhite);
+  text(s, "TennisTutorialHint", &tut, {0.06f, 0.46f, 0.88f, 0.5f},
+       "Or drag the joystick. Reach the ball to kick it back over the net; land it in the "
+       "rival's court to score!",
+       0.024f, kGrey);
   tut.setActive(false);
   gm.tennis.tut1 = &tut;
 }

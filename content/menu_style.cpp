@@ -71,6 +71,7 @@ Popup popup(Scene& s, const std::string& name, Object* parent, const std::string
   Object& root = s.createObject(name, parent);
   UiImage& dim = image(s, name + "Dim", &root, {0, 0, 1, 1}, kDim);
   dim.raycastTarget = true;
+  dim.fillScreen = true;
   const float left = (1 - panelWidth) * 0.5f, top = (1 - panelHeight) * 0.5f;
   image(s, name + "Frame", &root,
         {left - 0.005f, top - 0.009f, panelWidth + 0.01f, panelHeight + 0.018f}, kPanelEdge, 0.07f);
@@ -92,6 +93,7 @@ UiImage& card(Scene& s, const std::string& name, Object* parent, UiRect rect, Co
 UiImage& backdrop(Scene& s, const std::string& name, Object* parent) {
   UiImage& bg = image(s, name, parent, {0, 0, 1, 1}, kWhite, 0, &backdropGradient());
   bg.raycastTarget = true;
+  bg.fillScreen = true;
   return bg;
 }
 

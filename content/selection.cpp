@@ -82,6 +82,7 @@ void world(Scene& s) {
   camObj.lookAt({0, 1.02f, 0});
   auto* cam = camObj.addComponent<Camera>();
   cam->fieldOfView = 40;
+  cam->framedAspect = 16.0f / 9.0f;  // both sides' characters stay in view at 4:3
   cam->background = Color::rgb(22, 34, 72);
   // The studio: a floor and a back wall in the menu's blues.
   localMeshObject(s, nullptr, "SelectFloor", MeshKind::Plane, {0, 0, 2}, {30, 1, 20},
@@ -135,8 +136,9 @@ void buildPanels(Scene& s, gameplay& g, VideoOffer& video) {
         s, "NotEnoughText", p.panel, {0.08f, 0.26f, 0.84f, 0.34f},
         [gp] {
           return "This skin costs " + std::to_string(gameplay::skinPrice(gameplay::count)) +
-                 " coins and you have " + std::to_string(gp->scorecount) +
-                 ". Watch a short video to wear it this visit!";
+                 " coins; you have collected " + std::to_string(gp->scorecount) +
+                 " this visit. A short video collects your saved coins and lets you wear it "
+                 "now!";
         },
         0.034f);
     VideoOffer* v = &video;
@@ -314,6 +316,9 @@ void buildSelection(Scene& s) {
       .aspect = 1;
   g->score = &text(s, "ScoreText", &balance.object(), {0.32f, 0.1f, 0.62f, 0.8f}, "0", 0.04f, kGold,
                    TextAlign::Left);
+  // The balance reads 0 until a video collects the saved coins: say so under it.
+  text(s, "BalanceCaption", c, {0.8f, 0.13f, 0.18f, 0.05f},
+       "COINS COLLECTED THIS VISIT\nA VIDEO COLLECTS YOUR SAVED COINS", 0.017f, kGrey);
   // The buy button of the shop's first design: hidden by every action, shown by none.
   g->buy = &button(
       s, "BuyButton", c, {0.43f, 0.72f, 0.14f, 0.08f}, "BUY", kGreen, [gp] { gp->playerselect(); },

@@ -242,6 +242,7 @@ void OfflineAds::buildLayer() {
   auto* dim = overlay.addComponent<UiImage>();
   dim->color = Color(0, 0, 0, 0.88f);
   dim->raycastTarget = true;  // the game underneath gets no touches
+  dim->fillScreen = true;
   overlayObj_ = &overlay;
 
   Object& panel = s->createObject("AdPanel", &overlay);

@@ -14,6 +14,16 @@ float screenAspect() {
   return Screen::height > 0 ? static_cast<float>(Screen::width) / Screen::height : 1.0f;
 }
 
+// Capped, as a tall window would otherwise look through a fish-eye.
+constexpr float kWidestVertical = 100.0f;
+
+float verticalFov(float fov, float framedAspect) {
+  const float aspect = screenAspect();
+  if (aspect >= framedAspect || aspect <= 0) return fov;
+  const float tanHalf = std::tan(fov * kDeg2Rad * 0.5f) * framedAspect / aspect;
+  return std::max(fov, std::min(kWidestVertical, 2.0f * std::atan(tanHalf) / kDeg2Rad));
+}
+
 }  // namespace
 
 Camera* Camera::main() {
@@ -41,14 +51,14 @@ Mat4 Camera::viewMatrix() const {
 }
 
 Mat4 Camera::projectionMatrix() const {
-  return Mat4::perspective(fieldOfView, screenAspect(), nearClip, farClip);
+  return Mat4::perspective(verticalFov(fieldOfView, framedAspect), screenAspect(), nearClip, farClip);
 }
 
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
   Vec3 pos = object().position();
   Quat rot = object().rotation();
   Vec3 local = rot.inverse() * (world - pos);  // camera axes: x right, y up, z forward
-  float tanHalf = std::tan(fieldOfView * kDeg2Rad * 0.5f);
+  float tanHalf = std::tan(verticalFov(fieldOfView, framedAspect) * kDeg2Rad * 0.5f);
   float aspect = screenAspect();
   // Points behind the camera mirror through it, as a perspective divide does.
   float z = local.z;
@@ -63,7 +73,7 @@ Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
   float h = Screen::height > 0 ? static_cast<float>(Screen::height) : 1.0f;
   float ndcX = screen.x / w * 2 - 1;
   float ndcY = screen.y / h * 2 - 1;
-  float tanHalf = std::tan(fieldOfView * kDeg2Rad * 0.5f);
+  float tanHalf = std::tan(verticalFov(fieldOfView, framedAspect) * kDeg2Rad * 0.5f);
   Vec3 local{ndcX * screen.z * tanHalf * screenAspect(), ndcY * screen.z * tanHalf, screen.z};
   return object().position() + object().rotation() * local;
 }

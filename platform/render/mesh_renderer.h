@@ -31,6 +31,9 @@ class Camera : public Component {
   float farClip = 1000;
   Color background = Color::rgb(90, 150, 220);
   int depth = 0;  // the highest enabled camera draws the scene
+  // The width/height ratio the view is framed for. On a narrower screen (4:3, portrait) the
+  // vertical angle opens until the sides are in view again (up to 100 degrees); 0 keeps it.
+  float framedAspect = 0;
 
   // The main camera: the enabled camera of highest depth in the open scenes.
   static Camera* main();

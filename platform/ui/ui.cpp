@@ -34,6 +34,8 @@ PixelRect screen() {
   return {0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
 }
 
+constexpr float kNarrowestStage = 4.0f / 3.0f;
+
 // One pass over the hierarchy; rects are laid out on the way down so each costs O(1).
 struct Walk {
   std::vector<UiDrawItem>& out;
@@ -56,7 +58,7 @@ struct Walk {
     for (auto& c : o.components()) {
       auto* e = dynamic_cast<UiElement*>(c.get());
       if (!e) continue;
-      PixelRect r = layoutIn(*e, parent);
+      PixelRect r = layoutIn(*e, e->fillScreen ? screen() : parent);
       if (first) own = r;  // children lay out in the object's first element
       first = false;
       if (!e->enabled() || dynamic_cast<UiLayer*>(e)) continue;
@@ -101,7 +103,18 @@ const std::vector<UiDrawItem>& UiTree::shown() {
 
 PixelRect UiElement::screenRect() const {
   const UiElement* parent = parentElement(object());
-  return layoutIn(*this, parent ? parent->screenRect() : screen());
+  if (fillScreen) return layoutIn(*this, screen());
+  return layoutIn(*this, parent ? parent->screenRect() : Ui::stage());
+}
+
+PixelRect Ui::stage() {
+  PixelRect s = screen();
+  if (s.h > 0 && s.w / s.h < kNarrowestStage) {
+    const float h = s.w / kNarrowestStage;
+    s.y = (s.h - h) * 0.5f;
+    s.h = h;
+  }
+  return s;
 }
 
 bool UiElement::shown() const {
@@ -120,7 +133,7 @@ void UiTree::collect(std::vector<UiDrawItem>& out) {
   Walk walk{out};
   for (auto& scene : rt->scenes().openScenes())
     for (auto& o : scene->objects())
-      if (!o->parent()) walk.visit(*o, nullptr, -1, 0, screen());
+      if (!o->parent()) walk.visit(*o, nullptr, -1, 0, Ui::stage());
   // The walk order breaks ties, which keeps the stable order: std::stable_sort would take a
   // heap buffer on every call, and the UI is walked several times a frame.
   std::sort(out.begin(), out.end(), [](const UiDrawItem& a, const UiDrawItem& b) {

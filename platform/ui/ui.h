@@ -30,6 +30,9 @@ class UiElement : public Component {
   // Keeps the rect's width/height ratio in pixels (w is then derived from h). 0 means off.
   float aspect = 0;
   bool raycastTarget = false;  // blocks the pointer from reaching the game
+  // Laid out in the whole screen, not in its parent: a dim or backdrop that must reach the
+  // edges of a window taller than the stage.
+  bool fillScreen = false;
   // Pixels on the current screen, following parents that carry a UiElement.
   PixelRect screenRect() const;
   // True when this element is shown: its object active and every UiLayer above it enabled.
@@ -90,6 +93,10 @@ class Ui {
   static UiText* findText(const std::string& objectName);      // shown texts only
   // The topmost shown element that blocks the pointer at this pixel (top-left origin).
   static UiElement* hit(float px, float py);
+  // Where the layers lay out: the whole screen, except that a window narrower than 4:3 (a
+  // portrait one) gets a 4:3 band across its middle, so nothing is squeezed or blown up. Font
+  // sizes are fractions of its height.
+  static PixelRect stage();
 };
 
 }  // namespace zd

@@ -1,6 +1,8 @@
 #include "platform/ui/ui_overlay.h"
 
 #include <SDL.h>
+
+#include <algorithm>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -30,7 +32,11 @@ void UiOverlay::initGraphics(SDL_Window* window, void* glContext) {
   ImGui_ImplOpenGL3_Init("#version 330 core");
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window, &w, &h);
-  fonts_.build(static_cast<float>(h > 0 ? h : Screen::height));
+  // Baked for the stage the text is sized by, which a portrait window makes lower than itself.
+  const float stageShare =
+      w > 0 && h > 0 ? std::min(1.0f, static_cast<float>(w) / (static_cast<float>(h) * 4.0f / 3.0f))
+                     : 1.0f;
+  fonts_.build(static_cast<float>(h > 0 ? h : Screen::height) * stageShare);
 }
 
 void UiOverlay::shutdownGraphics() {

@@ -67,7 +67,7 @@ void UiPainter::image(const UiImage& img, const PixelRect& rect) {
 
 void UiPainter::text(const UiText& t, const PixelRect& rect) {
   if (t.text.empty() || t.color.a <= 0) return;
-  textIn(toDisplay(rect), t.text, t.fontSize * Screen::height * sy_, false, t.align, t.color,
+  textIn(toDisplay(rect), t.text, t.fontSize * Ui::stage().h * sy_, false, t.align, t.color,
          t.shadow);
 }
 
@@ -170,7 +170,7 @@ void UiPainter::button(const UiButton& b, const PixelRect& rect, ButtonLook look
   }
   if (!b.label.empty()) {
     Color lc = live ? b.labelColor : greyed(b.labelColor);
-    textIn(inner, b.label, b.labelSize * Screen::height * sy_, true, TextAlign::Center, lc,
+    textIn(inner, b.label, b.labelSize * Ui::stage().h * sy_, true, TextAlign::Center, lc,
            luminance(lc) > 0.6f);
   }
 }

@@ -1,6 +1,8 @@
 // Layout in fractions of the parent follows the screen size; shown() follows objects and layers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/ui/ui_tree.h"
 #include "tests/platform/ui/ui_fixture.h"
 
@@ -23,6 +25,7 @@ TEST_F(UiLayout, NestedFractionsFollowTheScreen) {
   UiButton* button = nullptr;
   UiImage* icon = nullptr;
   UiText* loose = nullptr;
+  UiImage* dim = nullptr;
   openScene("S", [&](Scene& s) {
     auto* layer = place<UiLayer>(s, "Canvas", {});
     panel = place<UiImage>(s, "Panel", {0.25f, 0.2f, 0.5f, 0.6f}, &layer->object());
@@ -33,6 +36,9 @@ TEST_F(UiLayout, NestedFractionsFollowTheScreen) {
     // An object without a UiElement between keeps the element on its grandparent's rect.
     Object& group = s.createObject("Group", &panel->object());
     loose = place<UiText>(s, "Label", {0.5f, 0.5f, 0.5f, 0.5f}, &group);
+    // A dim reaches the edges of the window, whatever its parent.
+    dim = place<UiImage>(s, "Dim", {}, &panel->object());
+    dim->fillScreen = true;
   });
 
   struct Case {
@@ -42,17 +48,19 @@ TEST_F(UiLayout, NestedFractionsFollowTheScreen) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
     Screen::width = c.w;
     Screen::height = c.h;
-    const float W = c.w, H = c.h;
-    const float px = 0.25f * W, py = 0.2f * H, pw = 0.5f * W, ph = 0.6f * H;
+    // A portrait screen lays the layers out in a 4:3 band across its middle.
+    const float W = c.w, H = std::min<float>(c.h, c.w * 0.75f), top = (c.h - H) / 2;
+    const float px = 0.25f * W, py = top + 0.2f * H, pw = 0.5f * W, ph = 0.6f * H;
     expectRect(panel->screenRect(), px, py, pw, ph);
     expectRect(button->screenRect(), px + 0.1f * pw, py + 0.7f * ph, 0.8f * pw, 0.2f * ph);
     const float side = 0.5f * ph;
     expectRect(icon->screenRect(), px + (pw - side) / 2, py, side, side);
     expectRect(loose->screenRect(), px + 0.5f * pw, py + 0.5f * ph, 0.5f * pw, 0.5f * ph);
+    expectRect(dim->screenRect(), 0, 0, W, static_cast<float>(c.h));
     // Hit tests and drawing use the rects laid out in one walk; they must agree.
     std::vector<UiDrawItem> items;
     UiTree::collect(items);
-    ASSERT_EQ(items.size(), 4u);
+    ASSERT_EQ(items.size(), 5u);
     for (const UiDrawItem& it : items) {
       SCOPED_TRACE(it.element->object().name);
       PixelRect r = it.element->screenRect();
