@@ -1,10 +1,12 @@
 #include "content/selection.h"
 
 #include <string>
+#include <vector>
 
 #include "content/build_helpers.h"
 #include "content/menu_style.h"
 #include "content/tennis_set.h"
+#include "game/menus/choice_mark.h"
 #include "game/menus/gameplay.h"
 #include "game/menus/load_scene.h"
 #include "game/menus/price_tag.h"
@@ -100,11 +102,34 @@ std::string skinLine(int index, const std::vector<Texture*>& skins) {
   return "SKIN " + std::to_string(index + 1) + " / " + std::to_string(skins.size());
 }
 
+constexpr UiRect kOutside{1.03f, 0.1f, 0.2f, 0.8f};
+constexpr UiRect kOutsideLeft{-0.23f, 0.1f, 0.2f, 0.8f};
+
+// The chosen character's button of a side turns green, with a tick beside it.
+void markChoice(Scene& s, const std::string& side, std::vector<UiButton*> buttons, bool enemy,
+                UiRect tickRect) {
+  Object& o = s.createObject(side + "ChoiceMark");
+  auto* mark = o.addComponent<ChoiceMark>();
+  mark->enemySide = enemy;
+  mark->chosenColor = kGreen;
+  mark->otherColor = kGold;
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    mark->buttons.push_back(buttons[i]);
+    mark->ticks.push_back(&text(s, side + "Chosen" + std::to_string(i), &buttons[i]->object(),
+                                tickRect, "\xe2\x9c\x93", 0.05f, kGreen)
+                               .object());
+  }
+}
+
 // A padlock sign, hidden until the controller shows it.
 Object& lockSign(Scene& s, const std::string& name, Object* parent, float x) {
   Object& sign = node(s, name, parent, {x, 0.3f, 0.16f, 0.36f});
-  image(s, name + "Image", &sign, {0.22f, 0.02f, 0.56f, 0.42f}, kWhite, 0, &padlock()).aspect = 1;
-  text(s, name + "Text", &sign, {0, 0.42f, 1, 0.12f}, "LOCKED", 0.03f, kGold);
+  // A badge in the corner and a caption on a card of its own: the character's face stays in
+  // view, and the caption reads over any skin.
+  image(s, name + "Image", &sign, {0.72f, -0.02f, 0.3f, 0.17f}, kWhite, 0, &padlock()).aspect = 1;
+  UiImage& caption = image(s, name + "Card", &sign, {0.14f, 0.42f, 0.72f, 0.11f},
+                           Color::rgb(14, 22, 44, 225), 0.4f);
+  text(s, name + "Text", &caption.object(), {0, 0.05f, 1, 0.9f}, "LOCKED", 0.028f, kGold);
   sign.setActive(false);
   return sign;
 }
@@ -219,7 +244,7 @@ void buildSelection(Scene& s) {
   const bool enemySide = progress::store().getInt(progress::kEnemySideStatus) != 0;
 
   text(s, "UserSideTitle", c, {0.03f, 0.2f, 0.15f, 0.06f}, "YOU", 0.045f, kGreen);
-  button(
+  UiButton& player0 = button(
       s, "PlayerType0Button", c, {0.03f, 0.29f, 0.15f, 0.085f}, "PLAYER 1", kGold,
       [gp] {
         gp->Play_ButtonClickSound();
@@ -233,6 +258,7 @@ void buildSelection(Scene& s) {
         gp->selectPlayerType(1);
       },
       0.03f);
+  markChoice(s, "Player", {&player0, g->secondPlayerBtn}, false, kOutside);
   if (!secondPlayer)
     text(s, "PlayerType1Hint", c, {0.03f, 0.485f, 0.15f, 0.05f}, "WIN LEVEL 9", 0.022f, kGrey);
   button(
@@ -262,15 +288,14 @@ void buildSelection(Scene& s) {
 
   text(s, "RivalSideTitle", c, {0.82f, 0.2f, 0.15f, 0.06f}, "RIVAL", 0.045f, kRed);
   std::vector<Object*> enemyControls;
-  enemyControls.push_back(&button(
-                               s, "EnemyType0Button", c, {0.82f, 0.29f, 0.15f, 0.085f}, "RIVAL 1",
-                               kGold,
-                               [gp] {
-                                 gp->Play_ButtonClickSound();
-                                 gp->selectEnemyType(0);
-                               },
-                               0.03f)
-                               .object());
+  UiButton& enemy0 = button(
+      s, "EnemyType0Button", c, {0.82f, 0.29f, 0.15f, 0.085f}, "RIVAL 1", kGold,
+      [gp] {
+        gp->Play_ButtonClickSound();
+        gp->selectEnemyType(0);
+      },
+      0.03f);
+  enemyControls.push_back(&enemy0.object());
   g->secondEnemyBtn = &button(
       s, "EnemyType1Button", c, {0.82f, 0.395f, 0.15f, 0.085f}, "RIVAL 2", kGold,
       [gp] {
@@ -279,6 +304,7 @@ void buildSelection(Scene& s) {
       },
       0.03f);
   enemyControls.push_back(&g->secondEnemyBtn->object());
+  markChoice(s, "Enemy", {&enemy0, g->secondEnemyBtn}, true, kOutsideLeft);
   if (enemySide && !secondEnemy)
     text(s, "EnemyType1Hint", c, {0.82f, 0.485f, 0.15f, 0.05f}, "WIN LEVEL 12", 0.022f, kGrey);
   enemyControls.push_back(&button(
@@ -318,7 +344,7 @@ void buildSelection(Scene& s) {
                    TextAlign::Left);
   // The balance reads 0 until a video collects the saved coins: say so under it.
   text(s, "BalanceCaption", c, {0.8f, 0.13f, 0.18f, 0.05f},
-       "COINS COLLECTED THIS VISIT\nA VIDEO COLLECTS YOUR SAVED COINS", 0.017f, kGrey);
+       "COINS COLLECTED THIS VISIT\nA VIDEO COLLECTS YOUR SAVED COINS", 0.02f, kGrey);
   // The buy button of the shop's first design: hidden by every action, shown by none.
   g->buy = &button(
       s, "BuyButton", c, {0.43f, 0.72f, 0.14f, 0.08f}, "BUY", kGreen, [gp] { gp->playerselect(); },

@@ -455,6 +455,42 @@ TEST_F(SelectionLook, TheClosedRivalIsASilhouetteAndALockedSkinShowsTheLock) {
   EXPECT_LT(lock[2], 110);
 }
 
+// The lock of a locked skin leaves the face in view, with its caption on a card of its own; the
+// chosen character of each side is marked.
+TEST_F(SelectionLook, TheLockLeavesTheFaceFreeAndTheChoiceIsMarked) {
+  store.setInt("SavedQuest", 3);
+  store.setInt("InAppUnlocked", 1);
+  store.setInt("Tutorial0", 1);
+  rt.scenes().loadScene("InAppPurchase");
+  frames(2);
+  press("PlayerSkinNext");
+  shoot();
+  Object* user = rt.scenes().find("UserCharacter0");
+  ASSERT_NE(user, nullptr);
+  const Vec3 face = Camera::main()->worldToScreenPoint(user->position() + Vec3{0, 1.65f, 0});
+  const float faceX = face.x, faceY = static_cast<float>(Screen::height) - face.y;  // top left
+  for (const char* name : {"PlayerLockImage", "PlayerLockCard"}) {
+    Object* o = rt.scenes().find(name);
+    ASSERT_NE(o, nullptr) << name;
+    ASSERT_TRUE(o->activeInHierarchy()) << name;
+    EXPECT_FALSE(o->getComponent<UiImage>()->screenRect().contains(faceX, faceY)) << name;
+  }
+  const unsigned char* card = centreOf("PlayerLockCard");
+  EXPECT_LT(card[0] + card[1] + card[2], 200) << "the caption sits on a dark card";
+
+  auto shown = [&](const char* name) {
+    Object* o = rt.scenes().find(name);
+    return o && o->activeInHierarchy();
+  };
+  EXPECT_TRUE(shown("PlayerChosen0"));
+  EXPECT_FALSE(shown("PlayerChosen1"));
+  gameplay::player = 1;
+  frames(1);
+  EXPECT_FALSE(shown("PlayerChosen0"));
+  EXPECT_TRUE(shown("PlayerChosen1"));
+  EXPECT_NE(Ui::findButton("PlayerType1Button")->color, Ui::findButton("PlayerType0Button")->color);
+}
+
 TEST(MenuPilotSummaryTest, OneLinePerMatch) {
   EXPECT_EQ(MenuPilot::summary(4, false, true, 2210), "level=4 mode=tennis result=won frames=2210");
   EXPECT_EQ(MenuPilot::summary(5, true, false, 90), "level=5 mode=football result=lost frames=90");

@@ -299,7 +299,8 @@ TEST_F(MainSceneTest, LevelExtrasShowInTheirLevels) {
 
 // Every popup's buttons sit on screen, big enough to hit, without covering each other.
 TEST_F(MainSceneTest, PopupButtonsAreLargeAndApart) {
-  for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1024, 768}}) {
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1024, 768},
+                      std::pair{800, 600}, std::pair{3840, 2160}, std::pair{1080, 1920}}) {
     Screen::width = w;
     Screen::height = h;
     open(0, 5);
@@ -317,7 +318,7 @@ TEST_F(MainSceneTest, PopupButtonsAreLargeAndApart) {
         EXPECT_GE(r.y, 0);
         EXPECT_LE(r.x + r.w, w);
         EXPECT_LE(r.y + r.h, h);
-        EXPECT_GE(r.h, 0.07f * h);
+        EXPECT_GE(r.h, 0.07f * Ui::stage().h);  // a portrait window lays out in a 4:3 band
         EXPECT_GE(r.w, 1.5f * r.h);
         for (UiButton* o : buttons) {
           if (o == b) continue;
