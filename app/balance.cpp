@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "game/progress/keys.h"
 #include "game/progress/progress.h"
 #include "platform/core/printable.h"
+#include "platform/render/canvas.h"
 #include "platform/render/procedural.h"
 #include "platform/render/texture.h"
 #include "platform/store/sqlite_store.h"
@@ -237,12 +239,12 @@ std::optional<std::vector<BalanceRow>> playBalance(const BalanceOptions& o, std:
 
 std::string formatBalanceTable(const std::vector<BalanceRow>& rows) {
   std::string s =
-      "| level | sport | target | tries / bot level | wins | mean points or goals | mean match "
+      "| level (as in the game) | sport | target | tries / bot level | wins | mean points or goals | mean match "
       "length (s) |\n"
       "|---|---|---|---|---|---|---|\n";
   char line[256];
   for (const BalanceRow& r : rows) {
-    std::snprintf(line, sizeof line, "| %d | %s | %d | %d | %d/%d | %.1f | %.1f |\n", r.level,
+    std::snprintf(line, sizeof line, "| %d | %s | %d | %d | %d/%d | %.1f | %.1f |\n", r.level + 1,
                   r.football ? "football" : "foot tennis", r.target, r.triesOrBotLevel, r.wins,
                   r.runs, r.meanPoints, r.meanSeconds);
     s += line;
@@ -251,9 +253,12 @@ std::string formatBalanceTable(const std::vector<BalanceRow>& rows) {
 }
 
 bool writeBalanceChart(const std::vector<BalanceRow>& rows, const std::string& pngPath) {
-  const int barW = 36, gap = 12, left = 40, top = 20, plotH = 240, bottom = 40;
-  const int w = left + static_cast<int>(rows.size()) * (barW + gap) + gap;
+  // Room above for the title and the legend, below for the level numbers and the axis name.
+  const int barW = 36, gap = 12, left = 48, top = 70, plotH = 240, bottom = 58;
+  const int w = std::max(520, left + static_cast<int>(rows.size()) * (barW + gap) + gap);
   const int h = top + plotH + bottom;
+  const Color ink = Color::rgb(230, 230, 240), faint = Color::rgb(160, 170, 200);
+  const Color footballColor = Color::rgb(90, 200, 90), tennisColor = Color::rgb(80, 150, 240);
   Texture t;
   procedural::plain(t, Color::rgb(24, 30, 48), 4);
   t.width = w;
@@ -267,25 +272,57 @@ bool writeBalanceChart(const std::vector<BalanceRow>& rows, const std::string& p
     t.rgba[i + 2] = static_cast<std::uint8_t>(c.b * 255);
     t.rgba[i + 3] = 255;
   };
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) put(x, y, Color::rgb(24, 30, 48));
+  auto box = [&](int x0, int y0, int bw, int bh, Color c) {
+    for (int y = y0; y < y0 + bh; ++y)
+      for (int x = x0; x < x0 + bw; ++x) put(x, y, c);
+  };
+  box(0, 0, w, h, Color::rgb(24, 30, 48));
   // Grid lines at 0, 25, 50, 75 and 100 percent.
   for (int g = 0; g <= 4; ++g) {
     int y = bottom + plotH * g / 4;
     for (int x = left - 6; x < w - gap / 2; ++x) put(x, y, Color::rgb(60, 70, 96));
-    procedural::drawNumber(t, g * 25, 2, y - 5, 2, Color::rgb(160, 170, 200));
+    procedural::drawNumber(t, g * 25, 4, y - 5, 2, faint);
   }
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const BalanceRow& r = rows[i];
     int x0 = left + gap + static_cast<int>(i) * (barW + gap);
     double rate = r.runs ? static_cast<double>(r.wins) / r.runs : 0;
     int bh = static_cast<int>(rate * plotH + 0.5);
-    Color c = r.football ? Color::rgb(90, 200, 90) : Color::rgb(80, 150, 240);
-    for (int y = bottom; y < bottom + std::max(bh, 1); ++y)
-      for (int x = x0; x < x0 + barW; ++x) put(x, y, c);
-    procedural::drawNumber(t, r.level, x0 + (barW - procedural::numberWidth(r.level, 2)) / 2, 12, 2,
-                           Color::rgb(230, 230, 240));
+    box(x0, bottom, barW, std::max(bh, 1), r.football ? footballColor : tennisColor);
+    // Levels as the game numbers them.
+    const int shown = r.level + 1;
+    procedural::drawNumber(t, shown, x0 + (barW - procedural::numberWidth(shown, 2)) / 2, 30, 2,
+                           ink);
   }
+  // The legend's swatches; their words and the other texts go on through the canvas below.
+  const int legendY = h - 56;  // rows count from the bottom here
+  box(w - 250, legendY, 14, 14, footballColor);
+  box(w - 130, legendY, 14, 14, tennisColor);
+
+  paint::Canvas c(w, h);  // rows from the top
+  auto label = [&](const std::string& text, float px, float cx, float cy, Color color) {
+    paint::TextLook look;
+    look.top = look.bottom = color;
+    paint::drawText(c, paint::textField(text, px, 2), cx, cy, look);
+  };
+  label("Pilot's win rate per level", 22, static_cast<float>(w) / 2, 18, ink);
+  label("win rate (%)", 13, 44, 44, faint);
+  label("football", 13, static_cast<float>(w - 250 + 14 + 34), static_cast<float>(h - legendY - 7),
+        ink);
+  label("foot tennis", 13, static_cast<float>(w - 130 + 14 + 44),
+        static_cast<float>(h - legendY - 7), ink);
+  label("level (as the game numbers it)", 14, static_cast<float>(w) / 2, static_cast<float>(h - 10),
+        faint);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Color& p = c.px[static_cast<std::size_t>(y * w + x)];
+      if (p.a <= 0) continue;
+      std::uint8_t* d = &t.rgba[(static_cast<std::size_t>(h - 1 - y) * w + x) * 4];
+      for (int k = 0; k < 3; ++k) {
+        const float src = k == 0 ? p.r : k == 1 ? p.g : p.b;
+        d[k] = static_cast<std::uint8_t>(std::clamp(src * p.a * 255 + d[k] * (1 - p.a), 0.0f, 255.0f));
+      }
+    }
   // stb writes top row first; our texture keeps row 0 at the bottom.
   std::vector<std::uint8_t> flipped(t.rgba.size());
   const std::size_t stride = static_cast<std::size_t>(w) * 4;
@@ -367,7 +404,9 @@ int runBalance(int argc, char** argv) {
       std::puts(
           "Usage: zandrivo balance --runs N [--jobs J] [--levels A-B] [--out DIR] [--seed S]\n"
           "                        [--pilot expert|novice]\n"
-          "Plays each level N times with the pilot; writes balance.md and balance.png in DIR.");
+          "Plays each level N times with the pilot; writes balance.md and balance.png in DIR.\n"
+          "--levels counts from 0 (0-20); the table and the chart number the levels as the game\n"
+          "shows them (1-21).");
       return 0;
     } else {
       std::fprintf(stderr, "zandrivo balance: unknown option '%s' (see --help)\n",

@@ -32,9 +32,9 @@ TEST(Balance, SameSeedsGiveTheSameTable) {
     EXPECT_TRUE(fs::file_size(out / "balance.png") > 100);
   }
   EXPECT_EQ(tables[0], tables[1]);
-  // Both levels were played: the rows say so.
-  EXPECT_NE(tables[0].find("| 1 | foot tennis | 8 |"), std::string::npos) << tables[0];
-  EXPECT_NE(tables[0].find("| 2 | football | 1 | 6 |"), std::string::npos) << tables[0];
+  // Both levels were played: the rows say so, numbered as the game shows them.
+  EXPECT_NE(tables[0].find("| 2 | foot tennis | 8 |"), std::string::npos) << tables[0];
+  EXPECT_NE(tables[0].find("| 3 | football | 1 | 6 |"), std::string::npos) << tables[0];
   EXPECT_NE(tables[0].find("/1 |"), std::string::npos) << tables[0];
   fs::remove_all(dir);
 }
@@ -44,8 +44,8 @@ TEST(Balance, TableAndChartFromRows) {
   rows[0] = {0, false, 5, 0, 4, 3, 4.5, 40.0};
   rows[1] = {2, true, 1, 6, 4, 1, 0.25, 12.0};
   std::string t = zd::app::formatBalanceTable(rows);
-  EXPECT_NE(t.find("| 0 | foot tennis | 5 | 0 | 3/4 | 4.5 | 40.0 |"), std::string::npos) << t;
-  EXPECT_NE(t.find("| 2 | football | 1 | 6 | 1/4 | 0.2 | 12.0 |"), std::string::npos) << t;
+  EXPECT_NE(t.find("| 1 | foot tennis | 5 | 0 | 3/4 | 4.5 | 40.0 |"), std::string::npos) << t;
+  EXPECT_NE(t.find("| 3 | football | 1 | 6 | 1/4 | 0.2 | 12.0 |"), std::string::npos) << t;
   fs::path png = fs::temp_directory_path() / ("zd_chart_" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(zd::app::writeBalanceChart(rows, png.string()));
   std::ifstream in(png, std::ios::binary);
@@ -93,7 +93,7 @@ TEST(Balance, ALinkPlantedWhereTheWorkDirWouldBeLeadsNowhere) {
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   ASSERT_EQ(std::system((victimStore + " get SavedQuest >" + (dir / "got").string()).c_str()), 0);
   EXPECT_EQ(slurp(dir / "got"), "3\n");
-  EXPECT_NE(slurp(dir / "out" / "balance.md").find("| 2 | football |"), std::string::npos);
+  EXPECT_NE(slurp(dir / "out" / "balance.md").find("| 3 | football |"), std::string::npos);
   // Only the planted link is left in TMPDIR: the work directory went away.
   std::size_t entries = 0;
   for (const auto& e : fs::directory_iterator(tmp)) entries += e.is_symlink() ? 0 : 1;
