@@ -38,16 +38,26 @@ class UiText;
 
 enum class AdOverlayKind { None, Interstitial, Splash, Rewarded };
 
+class OfflineAds;
+
+// The fill setting and the provider in charge, kept in the engine context.
+struct AdState {
+  AdFill fill = AdFill::Quiet;
+  OfflineAds* current = nullptr;
+};
+
+AdState& adState();  // the engine context's
+
 class OfflineAds : public FrameModule {
  public:
-  static constexpr double kRewardedSeconds = 5.0;  // real seconds: the match may stand at scale 0
+  static constexpr double kRewardedSeconds = 5.0;    // real seconds: the match may stand at scale 0
   static constexpr double kRewardCardSeconds = 1.5;  // real seconds
   static constexpr int kLayerSortOrder = 1000;
 
   // The global fill setting (--ads, the settings).
-  static inline AdFill fill = AdFill::Quiet;
+  static inline AdFill& fill = adState().fill;
 
-  static OfflineAds* current() { return current_; }
+  static OfflineAds* current() { return adState().current; }
 
   OfflineAds();
   ~OfflineAds() override;
@@ -120,8 +130,6 @@ class OfflineAds : public FrameModule {
   void queueResult(ShowOptions options, ShowResult result, long epoch);
   void clickRequestBanner();
   void deliver();
-
-  static inline OfflineAds* current_ = nullptr;
 
   AdOverlayKind overlay_ = AdOverlayKind::None;
   std::function<void()> onOverlayClosed_;

@@ -6,19 +6,20 @@
 namespace zd {
 
 void Log::write(std::string_view line) {
-  if (!enabled()) return;
-  if (capturing_) captured_.emplace_back(line);
-  if (file_ && fileError_ == 0) {
+  LogState& s = logState();
+  if (s.capturing) s.captured.emplace_back(line);
+  if (s.file && s.fileError == 0) {
     errno = 0;
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() ||
-        std::fputc('\n', file_) == EOF || std::fflush(file_) != 0)
-      fileError_ = errno != 0 ? errno : EIO;
+    if (std::fwrite(line.data(), 1, line.size(), s.file) != line.size() ||
+        std::fputc('\n', s.file) == EOF || std::fflush(s.file) != 0)
+      s.fileError = errno != 0 ? errno : EIO;
   }
-  if (hook_) hook_(line);
+  if (s.hook) s.hook(line);
 }
 
 bool Log::contains(std::string_view line) {
-  return std::find(captured_.begin(), captured_.end(), line) != captured_.end();
+  const auto& c = logState().captured;
+  return std::find(c.begin(), c.end(), line) != c.end();
 }
 
 }  // namespace zd

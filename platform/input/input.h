@@ -9,17 +9,35 @@
 namespace zd {
 
 enum class Key {
-  None, Escape, Enter, Space, Left, Right, Up, Down, A, D, E, F, S, W, P, R, M, Tab,
-  F11, Count
+  None,
+  Escape,
+  Enter,
+  Space,
+  Left,
+  Right,
+  Up,
+  Down,
+  A,
+  D,
+  E,
+  F,
+  S,
+  W,
+  P,
+  R,
+  M,
+  Tab,
+  F11,
+  Count
 };
 
 struct InputState {
   // Pointer
-  bool pointerDown = false;      // pressed this frame
-  bool pointerHeld = false;      // down now
-  bool pointerUp = false;        // released this frame
-  Vec2 pointer;                  // pixels, origin bottom left
-  bool pointerOverUi = false;    // the press belongs to the UI, not the game
+  bool pointerDown = false;    // pressed this frame
+  bool pointerHeld = false;    // down now
+  bool pointerUp = false;      // released this frame
+  Vec2 pointer;                // pixels, origin bottom left
+  bool pointerOverUi = false;  // the press belongs to the UI, not the game
   // Keys
   std::array<bool, static_cast<int>(Key::Count)> keyDown{};
   std::array<bool, static_cast<int>(Key::Count)> keyHeld{};
@@ -35,9 +53,11 @@ struct InputState {
   }
 };
 
+InputState& inputState();  // the engine context's
+
 class Input {
  public:
-  static inline InputState state;
+  static inline InputState& state = inputState();
 
   // Pointer as the game sees it: a press on the UI is not a touch of the game.
   static bool getMouseButtonDown() { return state.pointerDown && !state.pointerOverUi; }
@@ -55,7 +75,7 @@ class Input {
     if (axis == "Vertical") return state.vertical;
     return 0;
   }
-  static void reset() { state = InputState{}; }
+  static void reset() { inputState() = InputState{}; }
 };
 
 }  // namespace zd

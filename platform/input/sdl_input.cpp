@@ -127,7 +127,7 @@ void SdlInput::openController(int deviceIndex) {
 }
 
 void SdlInput::beginFrame() {
-  focusLost_ = false;
+  screenState().focusLost = false;
   downEdge_.fill(false);
   upEdge_.fill(false);
   pointerDownEdge_ = pointerUpEdge_ = false;
@@ -191,7 +191,7 @@ void SdlInput::handleEvent(const SDL_Event& e) {
           Screen::height = ph;
         }
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        focusLost_ = true;
+        screenState().focusLost = true;
         releaseAll();  // keys let go elsewhere would stay held otherwise
       }
       break;

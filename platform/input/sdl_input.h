@@ -11,6 +11,13 @@ union SDL_Event;
 
 namespace zd {
 
+// Set by the presenter when it opens a window; kept in the engine context.
+struct WindowHooks {
+  std::function<void()> toggleFullscreen;
+};
+
+WindowHooks& windowHooks();  // the engine context's
+
 class SdlInput : public FrameModule {
  public:
   SdlInput();
@@ -23,9 +30,9 @@ class SdlInput : public FrameModule {
   void handleEvent(const SDL_Event& e);
 
   // The window lost the focus this frame.
-  static bool focusLost() { return focusLost_; }
+  static bool focusLost();
   // F11 and Alt+Enter; the presenter sets it when it opens a window.
-  static inline std::function<void()> onToggleFullscreen;
+  static inline std::function<void()>& onToggleFullscreen = windowHooks().toggleFullscreen;
   static constexpr float kStickDeadzone = 0.25f;
 
  private:
@@ -37,7 +44,6 @@ class SdlInput : public FrameModule {
   void pointerAt(float windowX, float windowY);
   void openController(int deviceIndex);
 
-  static inline bool focusLost_ = false;
   SDL_GameController* pad_ = nullptr;
   // What is held, by source, so a key and a pad button for the same Key do not fight.
   std::array<bool, static_cast<int>(Key::Count)> keyboard_{};

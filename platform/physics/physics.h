@@ -78,9 +78,15 @@ struct RaycastHit {
   Object* object = nullptr;
 };
 
+struct PhysicsSettings {
+  Vec3 gravity{0, -9.81f, 0};
+};
+
+PhysicsSettings& physicsSettings();  // the engine context's
+
 class Physics {
  public:
-  static inline Vec3 gravity{0, -9.81f, 0};
+  static inline Vec3& gravity = physicsSettings().gravity;
   // Nearest hit along the ray within maxDistance. Triggers are hit unless hitTriggers is false.
   static bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = 1e6f,
                       bool hitTriggers = true);

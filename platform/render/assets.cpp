@@ -3,7 +3,7 @@
 namespace zd {
 
 Texture& Assets::texture(const std::string& name) {
-  auto& slot = textures_[name];
+  auto& slot = assetStore().textures[name];
   if (!slot) {
     slot = std::make_unique<Texture>();
     slot->name = name;
@@ -12,7 +12,7 @@ Texture& Assets::texture(const std::string& name) {
 }
 
 Material& Assets::material(const std::string& name) {
-  auto& slot = materials_[name];
+  auto& slot = assetStore().materials[name];
   if (!slot) {
     slot = std::make_unique<Material>();
     slot->name = name;
@@ -21,18 +21,18 @@ Material& Assets::material(const std::string& name) {
 }
 
 Texture* Assets::findTexture(const std::string& name) {
-  auto it = textures_.find(name);
-  return it == textures_.end() ? nullptr : it->second.get();
+  auto it = assetStore().textures.find(name);
+  return it == assetStore().textures.end() ? nullptr : it->second.get();
 }
 
 Material* Assets::findMaterial(const std::string& name) {
-  auto it = materials_.find(name);
-  return it == materials_.end() ? nullptr : it->second.get();
+  auto it = assetStore().materials.find(name);
+  return it == assetStore().materials.end() ? nullptr : it->second.get();
 }
 
 void Assets::clear() {
-  materials_.clear();
-  textures_.clear();
+  assetStore().materials.clear();
+  assetStore().textures.clear();
 }
 
 }  // namespace zd

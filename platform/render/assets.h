@@ -9,6 +9,14 @@
 
 namespace zd {
 
+// The registry itself, kept in the engine context.
+struct AssetStore {
+  std::unordered_map<std::string, std::unique_ptr<Texture>> textures;
+  std::unordered_map<std::string, std::unique_ptr<Material>> materials;
+};
+
+AssetStore& assetStore();  // the engine context's
+
 class Assets {
  public:
   static Texture& texture(const std::string& name);  // created empty when new
@@ -24,10 +32,6 @@ class Assets {
   static Texture* findTexture(const std::string& name);
   static Material* findMaterial(const std::string& name);
   static void clear();
-
- private:
-  static inline std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
-  static inline std::unordered_map<std::string, std::unique_ptr<Material>> materials_;
 };
 
 }  // namespace zd

@@ -24,6 +24,9 @@ class MeshRenderer : public Component {
   bool castShadow = false;       // a soft blob under the object
 };
 
+class Camera;
+std::vector<Camera*>& cameraList();  // the engine context's enabled cameras
+
 class Camera : public Component {
  public:
   float fieldOfView = 60;  // vertical, degrees
@@ -51,7 +54,7 @@ class Camera : public Component {
 
   void onEnable() override;
   void onDisable() override;
-  static inline std::vector<Camera*> all;
+  static inline std::vector<Camera*>& all = cameraList();
 };
 
 // One directional light: the object's forward is the direction light travels.

@@ -19,7 +19,7 @@ void Object::setActive(bool on) {
   if (activeSelf_ == on || destroyed_) return;
   bool was = activeInHierarchy();
   activeSelf_ = on;
-  ++activityChanges_;
+  noteChange();
   bool now = activeInHierarchy();
   if (was != now && !scene_->building_) propagateActivity(now);
 }

@@ -34,7 +34,7 @@ class Object {
   // Rises whenever any object is made, switched on or off, reparented or destroyed, or a
   // component is added or enabled or disabled; loops and caches use it to skip re-checking
   // when nothing changed.
-  static unsigned activityChanges() { return activityChanges_; }
+  static unsigned activityChanges();
 
   // --- hierarchy
   Object* parent() const { return parent_; }
@@ -60,7 +60,9 @@ class Object {
   void setRotation(Quat world);
   void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
   void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
-  void rotate(Vec3 localEulerDelta) { setLocalRotation(localRotation_ * Quat::euler(localEulerDelta)); }
+  void rotate(Vec3 localEulerDelta) {
+    setLocalRotation(localRotation_ * Quat::euler(localEulerDelta));
+  }
   void lookAt(Vec3 target, Vec3 up = Vec3::up());
   Vec3 forward() const { return rotation() * Vec3::forward(); }
   Vec3 right() const { return rotation() * Vec3::right(); }
@@ -107,10 +109,9 @@ class Object {
   void activateComponents();
   void deactivateComponents();
   void touchTransform() { ++transformVersion_; }
-  static void noteChange() { ++activityChanges_; }
+  static void noteChange();
   friend class Component;
 
-  static inline unsigned activityChanges_ = 0;
   Scene* scene_;
   bool activeSelf_ = true;
   bool destroyed_ = false;

@@ -3,18 +3,19 @@
 #include <algorithm>
 
 #include "platform/core/time.h"
+#include "platform/scene/engine_context.h"
 #include "platform/store/store.h"
 
 namespace zd {
 
 Runtime::Runtime() {
-  current_ = this;
+  engine().runtime = this;
   Time::reset();
 }
 
 Runtime::~Runtime() {
   shutdown();
-  if (current_ == this) current_ = nullptr;
+  if (engine().runtime == this) engine().runtime = nullptr;
 }
 
 void Runtime::shutdown() {
@@ -92,7 +93,7 @@ void Runtime::flush() {
 //   9. resume tasks waiting for the end of the frame.
 // Objects destroyed inside a step leave at the fixed point right after it.
 void Runtime::frame(float realDt) {
-  current_ = this;
+  engine().runtime = this;
   ++Time::frameCount;
 
   // 1

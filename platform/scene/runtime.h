@@ -11,6 +11,7 @@
 namespace zd {
 
 class Store;
+struct EngineContext;
 
 // Bullet lives behind this so the frame does not depend on it.
 class PhysicsBackend {
@@ -38,7 +39,9 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
-  static Runtime* current() { return current_; }
+  static Runtime* current();
+  // The engine state the frame reads and writes.
+  static EngineContext& context();
 
   SceneManager& scenes() { return scenes_; }
   Scheduler& scheduler() { return scheduler_; }
@@ -71,7 +74,6 @@ class Runtime {
   void runStarts();
   void flush();
 
-  static inline Runtime* current_ = nullptr;
   SceneManager scenes_;
   Scheduler scheduler_;
   std::unique_ptr<PhysicsBackend> physics_;

@@ -18,7 +18,7 @@ Object& Scene::createObject(std::string objectName, Object* parent) {
 
 void Scene::destroy(Object& obj) {
   if (obj.destroyed_) return;
-  ++Object::activityChanges_;
+  Object::noteChange();
   if (obj.activeInHierarchy() && !building_) obj.propagateActivity(false);
   // Children first so a parent's onDisable never sees half-destroyed children.
   std::vector<Object*> stack{&obj};

@@ -6,9 +6,7 @@
 
 namespace zd {
 
-void WaitAwaiter::await_suspend(Task::Handle h) {
-  Runtime::current()->scheduler().add(h, *this);
-}
+void WaitAwaiter::await_suspend(Task::Handle h) { Runtime::current()->scheduler().add(h, *this); }
 
 void Scheduler::add(Task::Handle h, const WaitAwaiter& wait) {
   entries_.push_back(Entry{h, h.promise().owner, h.promise().epoch, wait.kind,
@@ -42,10 +40,17 @@ void Scheduler::resume(bool endOfFrame) {
       ready = e.kind == WaitKind::EndOfFrame && !e.addedInEndPass;
     } else if (e.frame < Time::frameCount) {
       switch (e.kind) {
-        case WaitKind::Seconds: ready = Time::time >= e.resumeAt - 1e-9; break;
-        case WaitKind::NextFrame: ready = true; break;
-        case WaitKind::Until: ready = !e.check || e.check(e.condition); break;
-        case WaitKind::EndOfFrame: break;
+        case WaitKind::Seconds:
+          ready = Time::time >= e.resumeAt - 1e-9;
+          break;
+        case WaitKind::NextFrame:
+          ready = true;
+          break;
+        case WaitKind::Until:
+          ready = !e.check || e.check(e.condition);
+          break;
+        case WaitKind::EndOfFrame:
+          break;
       }
     }
     if (!ready) continue;

@@ -101,13 +101,14 @@ bool System::openURL(const std::string& url) {
 }
 
 void System::shareText(const std::string& subject, const std::string& text) {
-  lastShared_ = subject.empty() ? text : subject + "\n" + text;
+  systemState().lastShared = subject.empty() ? text : subject + "\n" + text;
   bool copied = false;
   if (!dryRun && SDL_WasInit(SDL_INIT_VIDEO))
-    copied = SDL_SetClipboardText(lastShared_.c_str()) == 0;
-  noticeText_ = copied || dryRun ? "Invitation copied to the clipboard - paste it to a friend!"
+    copied = SDL_SetClipboardText(systemState().lastShared.c_str()) == 0;
+  systemState().noticeText = copied || dryRun
+                                 ? "Invitation copied to the clipboard - paste it to a friend!"
                                  : "Share this: " + text;
-  noticeUntil_ = Time::unscaledTime + kShareNoticeSeconds;
+  systemState().noticeUntil = Time::unscaledTime + kShareNoticeSeconds;
 }
 
 void System::quit() {

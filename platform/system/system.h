@@ -4,6 +4,18 @@
 
 namespace zd {
 
+// What the system functions remember, kept in the engine context.
+struct SystemState {
+  bool editor = false;
+  bool dryRun = false;
+  std::string lastOpened;
+  std::string lastShared;
+  double noticeUntil = 0;
+  std::string noticeText;
+};
+
+SystemState& systemState();  // the engine context's
+
 class System {
  public:
   // Opens an https address with the desktop's opener (xdg-open, started directly, never
@@ -22,27 +34,22 @@ class System {
   // and raises a short notice that says so (screens show it while shareNoticeUntil() lasts).
   static void shareText(const std::string& subject, const std::string& text);
   // The last shared text and until when its notice shows (real seconds, Time::unscaledTime).
-  static const std::string& lastShared() { return lastShared_; }
-  static double shareNoticeUntil() { return noticeUntil_; }
+  static const std::string& lastShared() { return systemState().lastShared; }
+  static double shareNoticeUntil() { return systemState().noticeUntil; }
   // What the notice says: whether the text reached the clipboard.
-  static const std::string& shareNoticeText() { return noticeText_; }
+  static const std::string& shareNoticeText() { return systemState().noticeText; }
   static constexpr double kShareNoticeSeconds = 2.5;
 
   static void quit();
   static const char* platformName() { return "Linux"; }
   // The game runs as shipped: the desktop is its device. A development tool that hosts the
   // scenes sets `editor`, which keeps device-only steps (ad set-up, some back keys) off.
-  static inline bool editor = false;
+  static inline bool& editor = systemState().editor;
   static bool onDevice() { return !editor; }
 
   // Tests and headless runs: record (lastOpened, the log line) instead of starting a program.
-  static inline bool dryRun = false;
-  static inline std::string lastOpened;
-
- private:
-  static inline std::string lastShared_;
-  static inline double noticeUntil_ = 0;
-  static inline std::string noticeText_;
+  static inline bool& dryRun = systemState().dryRun;
+  static inline std::string& lastOpened = systemState().lastOpened;
 };
 
 }  // namespace zd

@@ -82,12 +82,19 @@ class UiButton : public UiElement {
   bool defaultFocus = false;
 };
 
+// Kept in the engine context.
+struct UiHooks {
+  std::function<void(const std::string&)> onPress;
+};
+
+UiHooks& uiHooks();  // the engine context's
+
 class Ui {
  public:
   // Presses the shown, interactable button whose object has this name. False when none.
   static bool press(const std::string& buttonName);
   // Told the name of every button pressed by name (the replay recorder listens).
-  static inline std::function<void(const std::string&)> onPress;
+  static inline std::function<void(const std::string&)>& onPress = uiHooks().onPress;
   static UiButton* findButton(const std::string& buttonName);  // shown buttons only
   static std::vector<UiButton*> shownButtons();                // in draw order
   static UiText* findText(const std::string& objectName);      // shown texts only

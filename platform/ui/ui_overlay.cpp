@@ -104,7 +104,7 @@ void UiOverlay::drawOverlay() {
     }
   UiButton* pressed = module_ ? module_->pressedButton() : nullptr;
 
-  UiPainter painter(ImGui::GetBackgroundDrawList(), fonts_, textures_, sx, sy);
+  UiPainter painter(ImGui::GetBackgroundDrawList(), fonts_, textures_, textLines_, sx, sy);
   for (const UiDrawItem& it : items_) {
     UiElement* e = it.element;
     if (auto* b = dynamic_cast<UiButton*>(e))

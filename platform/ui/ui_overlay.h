@@ -6,6 +6,7 @@
 
 #include "platform/render/presenter.h"
 #include "platform/ui/ui_fonts.h"
+#include "platform/ui/ui_painter.h"
 #include "platform/ui/ui_textures.h"
 #include "platform/ui/ui_tree.h"
 
@@ -32,6 +33,7 @@ class UiOverlay : public Overlay {
   ImGuiContext* ctx_ = nullptr;
   UiFonts fonts_;
   UiTextures textures_;
+  std::vector<UiTextLine> textLines_;  // reused from frame to frame
   std::vector<UiDrawItem> items_;
   int pendingHeight_ = 0;
   int pendingFrames_ = 0;

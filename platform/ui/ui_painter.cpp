@@ -112,7 +112,7 @@ void UiPainter::textIn(Box box, const std::string& s, float pixels, bool bold, T
   float y = box.y0 + (boxH - lineH * static_cast<float>(lines_.size())) * 0.5f;
   const float off = std::max(1.0f, size * 0.06f);
   const ImU32 main = col(color), dark = col(Color(0, 0, 0, 0.55f), color.a);
-  for (const Line& l : lines_) {
+  for (const UiTextLine& l : lines_) {
     float x = align == TextAlign::Left    ? box.x0
               : align == TextAlign::Right ? box.x1 - l.width
                                           : box.x0 + (boxW - l.width) * 0.5f;

@@ -17,11 +17,19 @@ struct ButtonLook {
   bool pressed = false;
 };
 
+// One wrapped line of a text being laid out.
+struct UiTextLine {
+  const char* begin;
+  const char* end;
+  float width;
+};
+
 class UiPainter {
  public:
-  UiPainter(ImDrawList* list, const UiFonts& fonts, UiTextures& textures, float scaleX,
-            float scaleY)
-      : dl_(list), fonts_(fonts), textures_(textures), sx_(scaleX), sy_(scaleY) {}
+  // `lines` is scratch space the owner keeps from frame to frame.
+  UiPainter(ImDrawList* list, const UiFonts& fonts, UiTextures& textures,
+            std::vector<UiTextLine>& lines, float scaleX, float scaleY)
+      : dl_(list), fonts_(fonts), textures_(textures), lines_(lines), sx_(scaleX), sy_(scaleY) {}
 
   // `r` is the element's screen rect (from the tree walk).
   void image(const UiImage& img, const PixelRect& r);
@@ -37,16 +45,11 @@ class UiPainter {
   void textIn(Box box, const std::string& s, float pixels, bool bold, TextAlign align, Color color,
               bool shadow);
 
-  struct Line {
-    const char* begin;
-    const char* end;
-    float width;
-  };
   ImDrawList* dl_;
   const UiFonts& fonts_;
   UiTextures& textures_;
+  std::vector<UiTextLine>& lines_;
   float sx_, sy_;
-  static inline std::vector<Line> lines_;  // reused from frame to frame
 };
 
 }  // namespace zd

@@ -53,7 +53,6 @@ namespace {
 class FlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::beginSceneTest();
     Random::seed(5);
     OfflineAds::fill = AdFill::Fill;
     adSettings() = AdSettings::defaults();
@@ -65,10 +64,7 @@ class FlowTest : public ::testing::Test {
     rt.addModule(&ui);
     rt.addModule(&ads);
   }
-  void TearDown() override {
-    rt.shutdown();
-    test::endSceneTest();
-  }
+  void TearDown() override { rt.shutdown(); }
   static void resetClassWide() { test::resetClassWide(); }
 
   std::string scene() {

@@ -42,7 +42,6 @@ namespace {
 class MainSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::beginSceneTest();
     rt.setStore(&store);
     rt.setPhysics(std::make_unique<BulletWorld>());
     rt.scenes().registerScene("MainScene", content::mainSceneSteps());
@@ -51,10 +50,7 @@ class MainSceneTest : public ::testing::Test {
     rt.addModule(&input);
     rt.addModule(&ui);
   }
-  void TearDown() override {
-    rt.shutdown();
-    test::endSceneTest();
-  }
+  void TearDown() override { rt.shutdown(); }
   static void resetClassWide() { test::resetClassWide(); }
 
   void open(int mode, int level) {

@@ -1,16 +1,16 @@
 #pragma once
-// The game's class-wide state outlives scenes by design; tests put all of it back with this
-// one call so no test sees what an earlier one left.
+// The game's class-wide state outlives scenes by design, and so does the engine's; every test
+// gets all of it put back, so no test sees what an earlier one left.
 #include "game/football/shoot.h"
 #include "game/football/triggerpannel.h"
 #include "game/match/game_manager.h"
 #include "game/menus/gameplay.h"
+#include "platform/core/log.h"
 #include "platform/kick/goal_detection.h"
 #include "platform/kick/goalkeeper.h"
-#include "platform/core/log.h"
-#include "platform/core/screen.h"
-#include "platform/core/time.h"
-#include "platform/input/input.h"
+#include "platform/kick/shooter_base.h"
+#include "platform/scene/engine_context.h"
+#include "platform/settings/settings.h"
 #include "platform/system/system.h"
 
 namespace zd::test {
@@ -24,24 +24,16 @@ inline void resetClassWide() {
   gameplay::resetSelection();
 }
 
-// Whole-scene tests start and end from the same global state: a captured log, no input, time
-// at zero, a 1280x720 screen, fresh class-wide fields and links that are only recorded.
-inline void beginSceneTest() {
+// What every test starts and ends from (support/reset_each_test.cpp calls it around each one):
+// the engine context's defaults, a captured log, links that are only recorded, no settings file
+// or window, and fresh class-wide fields of the game.
+inline void resetForTest() {
+  engine().reset();
+  Settings::resetForTests();
   Log::startCapture();
-  Input::reset();
-  Time::reset();
-  Screen::width = 1280;
-  Screen::height = 720;
-  resetClassWide();
   System::dryRun = true;
-}
-
-inline void endSceneTest() {
+  ShooterBase::resetEvents();
   resetClassWide();
-  System::dryRun = false;
-  Time::reset();
-  Input::reset();
-  Log::stopCapture();
 }
 
 }  // namespace zd::test

@@ -1,5 +1,6 @@
 #pragma once
-// A headless runtime with a memory store, scripted input and a captured log.
+// A headless runtime with a memory store and scripted input (support/reset_each_test.cpp puts
+// the engine back around every test).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,15 +17,10 @@ namespace zd::test {
 class RuntimeFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::startCapture();
-    Input::reset();
     rt.setStore(&store);
     rt.addModule(&input);
   }
-  void TearDown() override {
-    rt.shutdown();
-    Log::stopCapture();
-  }
+  void TearDown() override { rt.shutdown(); }
   // Registers a one-step scene and loads it; the first frame opens it.
   void openScene(const std::string& name, SceneStep build) {
     rt.scenes().registerScene(name, std::move(build));

@@ -3,8 +3,6 @@
 // and scripted input, optionally played by the football pilot.
 #include <gtest/gtest.h>
 
-#include "support/class_wide.h"
-
 #include <memory>
 #include <string>
 
@@ -29,6 +27,7 @@
 #include "platform/store/store.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_module.h"
+#include "support/class_wide.h"
 
 namespace zd::test {
 
@@ -44,13 +43,6 @@ class FootballScene : public ::testing::Test {
   };
 
   void SetUp() override {
-    Log::startCapture();
-    Input::reset();
-    Time::reset();
-    Screen::width = 1280;
-    Screen::height = 720;
-    Physics::gravity = {0, -9.81f, 0};
-    resetClassWide();
     rt.setStore(&store);
     rt.setPhysics(std::make_unique<BulletWorld>());
     content::registerScenes(rt.scenes());
@@ -59,13 +51,7 @@ class FootballScene : public ::testing::Test {
     rt.addModule(&input);
     rt.addModule(&ui);
   }
-  void TearDown() override {
-    rt.shutdown();
-    resetClassWide();
-    Time::reset();
-    Input::reset();
-    Log::stopCapture();
-  }
+  void TearDown() override { rt.shutdown(); }
   static void resetClassWide() { test::resetClassWide(); }
 
   // Opens "MainScene" on a football level; the first frame runs the set-up.

@@ -23,18 +23,11 @@ class ShootTest : public RuntimeFixture {
  protected:
   void SetUp() override {
     RuntimeFixture::SetUp();
-    Time::reset();
     Screen::width = 1080;
     Screen::height = 1920;
     Shoot::resetStatics();
     GoalDetection::EventFinishShot.clear();
     rt.setPhysics(std::make_unique<BulletWorld>());
-  }
-  void TearDown() override {
-    RuntimeFixture::TearDown();
-    Shoot::resetStatics();
-    GoalDetection::EventFinishShot.clear();
-    Time::reset();
   }
 
   // Camera behind the spot, a wall across the goal line for the finger's ray, a floor.

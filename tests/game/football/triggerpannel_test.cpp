@@ -33,17 +33,7 @@ struct CountingShooter : ShooterBase {
 
 class TriggerPannel : public RuntimeFixture {
  protected:
-  void SetUp() override {
-    RuntimeFixture::SetUp();
-    Time::reset();
-    GameManager::resetStatics();
-    triggerpannel::resetStatics();
-  }
-  void TearDown() override {
-    RuntimeFixture::TearDown();
-    GameManager::resetStatics();
-    triggerpannel::resetStatics();
-  }
+  void TearDown() override { RuntimeFixture::TearDown(); }
   void build(bool keeperLevel, int tries = 6) {
     GameManager::begoalkeeper = keeperLevel;
     GameManager::Tries = tries;

@@ -18,13 +18,8 @@ class TriggerPlayer : public RuntimeFixture {
  protected:
   void SetUp() override {
     RuntimeFixture::SetUp();
-    Time::reset();
     Time::fixedDeltaTime = 0.008f;
     rt.setPhysics(std::make_unique<BulletWorld>());
-  }
-  void TearDown() override {
-    RuntimeFixture::TearDown();
-    Time::reset();
   }
   // A side volume at +x, a keeper, and the tracked object (a kinematic sensor) at `x`.
   void build(float x) {

@@ -19,10 +19,7 @@ class MatchActions : public test::MatchFixture {
     System::dryRun = true;
     System::lastOpened.clear();
   }
-  void TearDown() override {
-    System::dryRun = false;
-    MatchFixture::TearDown();
-  }
+  void TearDown() override { MatchFixture::TearDown(); }
   std::size_t mark() const { return Log::captured().size(); }
 };
 

@@ -44,7 +44,6 @@ class MatchFixture : public RuntimeFixture {
 
   void SetUp() override {
     RuntimeFixture::SetUp();
-    GameManager::resetStatics();
     GoalkeeperLevel::reset();
     gameplay::resetSelection();
     ComputerShooterControl::shared = &shooter;
@@ -67,7 +66,6 @@ class MatchFixture : public RuntimeFixture {
   void TearDown() override {
     RuntimeFixture::TearDown();
     ComputerShooterControl::shared = nullptr;
-    GameManager::resetStatics();
     GoalkeeperLevel::reset();
     gameplay::resetSelection();
     Time::timeScale = 1;

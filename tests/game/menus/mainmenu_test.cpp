@@ -159,7 +159,6 @@ TEST_F(MainMenuTest, ModeSelectionStoresTheSportAndOpensTheLevelSelect) {
 }
 
 TEST(ShareTextTest, InvitesWithTheStorePageAndTellsWhereTheTextWent) {
-  System::dryRun = true;
   sharetext share;
   EXPECT_EQ(share.subject, "Zandrivo");
   EXPECT_EQ(share.body,
@@ -169,7 +168,6 @@ TEST(ShareTextTest, InvitesWithTheStorePageAndTellsWhereTheTextWent) {
   EXPECT_EQ(System::lastShared(), share.subject + "\n" + share.body);
   EXPECT_GT(System::shareNoticeUntil(), Time::unscaledTime);
   EXPECT_FALSE(System::shareNoticeText().empty());
-  System::dryRun = false;
 }
 
 }  // namespace

@@ -20,21 +20,9 @@ class MenusFixture : public RuntimeFixture {
  protected:
   void SetUp() override {
     RuntimeFixture::SetUp();
-    Screen::width = 1280;
-    Screen::height = 720;
-    System::dryRun = true;
-    System::editor = false;
-    System::lastOpened.clear();
-    gameplay::resetSelection();
     rt.addModule(&ui);
   }
-  void TearDown() override {
-    RuntimeFixture::TearDown();
-    System::dryRun = false;
-    System::editor = false;
-    gameplay::resetSelection();
-    Time::timeScale = 1;
-  }
+  void TearDown() override { RuntimeFixture::TearDown(); }
   // Scenes with nothing but a marker object, to see where a screen leads.
   void markers(const std::vector<std::string>& names) {
     for (const std::string& n : names)

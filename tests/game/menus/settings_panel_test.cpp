@@ -1,10 +1,11 @@
 // The settings panel's steps and back key, and the pause when the window loses focus.
+#include "game/menus/settings_panel.h"
+
 #include <string>
 #include <vector>
 
 #include "game/match/focus_pause.h"
 #include "game/match/game_manager.h"
-#include "game/menus/settings_panel.h"
 #include "platform/ads/offline_ads.h"
 #include "platform/audio/audio.h"
 #include "platform/settings/settings.h"
@@ -33,7 +34,6 @@ class SettingsPanelTest : public MenusFixture {
   }
   void TearDown() override {
     MenusFixture::TearDown();
-    Settings::resetForTests();
     Settings::applyAudio();
   }
   UiLayer* panelLayer = nullptr;
@@ -76,8 +76,8 @@ TEST_F(SettingsPanelTest, TheAdsChoiceStepsRoundAndSetsTheProviderAtOnce) {
     EXPECT_EQ(Settings::current().ads, OfflineAds::fill);
     EXPECT_EQ(sp->adsButton->label, SettingsPanel::adsLabel(OfflineAds::fill));
   }
-  EXPECT_EQ(seen, (std::vector<AdFill>{AdFill::Fill, AdFill::NoFill, AdFill::Random,
-                                       AdFill::Quiet}));
+  EXPECT_EQ(seen,
+            (std::vector<AdFill>{AdFill::Fill, AdFill::NoFill, AdFill::Random, AdFill::Quiet}));
 }
 
 TEST_F(SettingsPanelTest, TheBackKeyClosesThePanelAndGoesNoFurther) {
@@ -107,10 +107,7 @@ class FocusPauseTest : public MenusFixture {
     rt.scenes().loadScene("MainScene");
     frames(1);
   }
-  void TearDown() override {
-    MenusFixture::TearDown();
-    Settings::resetForTests();
-  }
+  void TearDown() override { MenusFixture::TearDown(); }
   bool paused() const { return gm->popups[GameManager::kPausePopup]->activeSelf(); }
   GameManager* gm = nullptr;
 };

@@ -16,12 +16,7 @@ class CourtFixture : public RuntimeFixture {
  protected:
   void SetUp() override {
     RuntimeFixture::SetUp();
-    GameManager::resetStatics();
     openScene("Court", [this](Scene& s) { build(s); });
-  }
-  void TearDown() override {
-    RuntimeFixture::TearDown();
-    GameManager::resetStatics();
   }
 
   virtual void build(Scene& s) {

@@ -41,12 +41,6 @@ class TennisPilotModule : public FrameModule {
 class TennisScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::startCapture();
-    Input::reset();
-    Time::reset();
-    Screen::width = 1280;
-    Screen::height = 720;
-    GameManager::resetStatics();
     gameplay::resetSelection();
     rt.setStore(&store);
     rt.setPhysics(std::make_unique<BulletWorld>());
@@ -55,13 +49,7 @@ class TennisScene : public ::testing::Test {
     rt.addModule(&input);
     rt.addModule(&ui);
   }
-  void TearDown() override {
-    rt.shutdown();
-    GameManager::resetStatics();
-    Time::reset();
-    Input::reset();
-    Log::stopCapture();
-  }
+  void TearDown() override { rt.shutdown(); }
 
   void openLevel(int level) {
     store.setInt("SavedQuest", level);

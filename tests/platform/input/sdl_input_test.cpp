@@ -18,9 +18,6 @@ namespace {
 class SdlInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Input::reset();
-    Screen::width = 1280;
-    Screen::height = 720;
     SdlInput::onToggleFullscreen = [this] { ++toggles; };
     sdl.sampleInput();  // drain whatever SDL queued on start (device notices)
   }

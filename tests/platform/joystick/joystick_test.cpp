@@ -40,11 +40,6 @@ class JoystickTest : public RuntimeFixture {
     stick->bind(target);
     stick->setSpeed(6);
   }
-  void TearDown() override {
-    RuntimeFixture::TearDown();
-    Screen::width = 1280;
-    Screen::height = 720;
-  }
 
   static constexpr Vec2 kCentre{200, 150};
   Object* stickObj = nullptr;

@@ -25,16 +25,7 @@ struct CountingShooter : ComputerShooterControl {
 
 class Driver : public RuntimeFixture {
  protected:
-  void SetUp() override {
-    RuntimeFixture::SetUp();
-    Time::reset();
-    ShooterBase::resetEvents();
-  }
-  void TearDown() override {
-    RuntimeFixture::TearDown();
-    ShooterBase::resetEvents();
-    Time::reset();
-  }
+  void TearDown() override { RuntimeFixture::TearDown(); }
   void build(bool forced = false) {
     openScene("Kick", [this, forced](Scene& s) {
       Object& camObj = s.createObject("Camera");

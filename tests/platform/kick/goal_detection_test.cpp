@@ -21,7 +21,6 @@ class GoalDetectionTest : public RuntimeFixture {
  protected:
   void SetUp() override {
     RuntimeFixture::SetUp();
-    Time::reset();
     Time::fixedDeltaTime = 0.008f;
     ShooterBase::resetEvents();
     GoalDetection::EventFinishShot.clear();
@@ -68,9 +67,6 @@ class GoalDetectionTest : public RuntimeFixture {
   void TearDown() override {
     finishSub.reset();
     RuntimeFixture::TearDown();
-    ShooterBase::resetEvents();
-    GoalDetection::EventFinishShot.clear();
-    Time::reset();
   }
   // The ball at `from`, moving at `v`, and the shot event.
   void shot(Vec3 from, Vec3 v) {

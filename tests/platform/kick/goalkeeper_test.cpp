@@ -21,7 +21,6 @@ class Keeper : public RuntimeFixture {
  protected:
   void SetUp() override {
     RuntimeFixture::SetUp();
-    Time::reset();
     Time::fixedDeltaTime = 0.008f;
     ShooterBase::resetEvents();
     GoalkeeperLevel::reset();
@@ -70,9 +69,7 @@ class Keeper : public RuntimeFixture {
   }
   void TearDown() override {
     RuntimeFixture::TearDown();
-    ShooterBase::resetEvents();
     GoalkeeperLevel::reset();
-    Time::reset();
   }
   // Does a ball-sized probe flying along +z at (x, y) meet the keeper?
   bool covers(float x, float y) {

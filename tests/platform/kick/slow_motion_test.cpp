@@ -18,7 +18,6 @@ class SlowMotionTest : public RuntimeFixture {
  protected:
   void SetUp() override {
     RuntimeFixture::SetUp();
-    Time::reset();
     Time::fixedDeltaTime = 0.008f;
     ShooterBase::resetEvents();
     rt.setPhysics(std::make_unique<BulletWorld>());
@@ -33,11 +32,6 @@ class SlowMotionTest : public RuntimeFixture {
       slow->ball = ball;
       slow->goalLine = &line;
     });
-  }
-  void TearDown() override {
-    RuntimeFixture::TearDown();
-    ShooterBase::resetEvents();
-    Time::reset();
   }
   // A shot at the goal from `z`, straight at its middle.
   void shot(float z, float speed = 20) {

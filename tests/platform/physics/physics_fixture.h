@@ -76,15 +76,10 @@ class PhysicsFixture : public RuntimeFixture {
  protected:
   void SetUp() override {
     RuntimeFixture::SetUp();
-    Physics::gravity = {0, -9.81f, 0};
     Time::fixedDeltaTime = 0.008f;
     auto w = std::make_unique<BulletWorld>();
     world = w.get();
     rt.setPhysics(std::move(w));
-  }
-  void TearDown() override {
-    RuntimeFixture::TearDown();
-    Physics::gravity = {0, -9.81f, 0};
   }
   // Builds the scene with a frame of no time, so no step runs yet.
   void build(const SceneStep& step) {

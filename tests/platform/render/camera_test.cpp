@@ -35,11 +35,6 @@ class CameraMath : public test::RuntimeFixture, public ::testing::WithParamInter
       cam = o.addComponent<Camera>();
     });
   }
-  void TearDown() override {
-    Screen::width = 1280;
-    Screen::height = 720;
-    RuntimeFixture::TearDown();
-  }
   Camera* cam = nullptr;
 };
 

@@ -55,9 +55,6 @@ class WindowSmoke : public test::RuntimeFixture, public ::testing::WithParamInte
     rt.removeModule(&presenter);
     RuntimeFixture::TearDown();
     presenter.close();
-    RenderSettings::reset();
-    Screen::width = 1280;  // the window set them; later tests expect the defaults
-    Screen::height = 720;
     std::filesystem::remove(shotPath);
   }
   // A camera at the origin looking along +z at a blue sky, and a light.

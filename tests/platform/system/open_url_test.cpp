@@ -36,7 +36,6 @@ class FakeOpener : public ::testing::Test {
   }
   void TearDown() override {
     setenv("PATH", oldPath.c_str(), 1);
-    System::dryRun = false;
     fs::remove_all(dir);
   }
   bool waitIdle() {

@@ -1,0 +1,46 @@
+#include "platform/scene/engine_context.h"
+
+#include "platform/scene/object.h"
+#include "platform/scene/runtime.h"
+
+namespace zd {
+
+EngineContext& engine() {
+  static EngineContext context;
+  return context;
+}
+
+void EngineContext::reset() {
+  time = {};
+  screen = {};
+  input = {};
+  render = {};
+  physics = {};
+  system = {};
+  ads.fill = AdState{}.fill;
+  log.capturing = false;
+  log.captured.clear();
+}
+
+TimeState& timeState() { return engine().time; }
+ScreenState& screenState() { return engine().screen; }
+InputState& inputState() { return engine().input; }
+RenderLook& renderLook() { return engine().render; }
+PhysicsSettings& physicsSettings() { return engine().physics; }
+SystemState& systemState() { return engine().system; }
+AdState& adState() { return engine().ads; }
+LogState& logState() { return engine().log; }
+AssetStore& assetStore() { return engine().assets; }
+std::vector<Camera*>& cameraList() { return engine().cameras; }
+WindowHooks& windowHooks() { return engine().window; }
+UiHooks& uiHooks() { return engine().ui; }
+
+Runtime* Runtime::current() { return engine().runtime; }
+EngineContext& Runtime::context() { return engine(); }
+
+unsigned Object::activityChanges() { return engine().activityChanges; }
+void Object::noteChange() { ++engine().activityChanges; }
+
+bool SdlInput::focusLost() { return engine().screen.focusLost; }
+
+}  // namespace zd
