@@ -1,6 +1,6 @@
 #pragma once
 // Frame and game time. The runtime writes these once per frame; everyone else reads them.
-// The values live in the engine context (platform/scene/engine_context.h); `Time::x` names
+// The values live in the engine context (platform/engine/engine_context.h); `Time::x` names
 // them where the code reads them.
 
 namespace zd {

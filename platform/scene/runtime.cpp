@@ -3,19 +3,18 @@
 #include <algorithm>
 
 #include "platform/core/time.h"
-#include "platform/scene/engine_context.h"
 #include "platform/store/store.h"
 
 namespace zd {
 
 Runtime::Runtime() {
-  engine().runtime = this;
+  runningRuntime() = this;
   Time::reset();
 }
 
 Runtime::~Runtime() {
   shutdown();
-  if (engine().runtime == this) engine().runtime = nullptr;
+  if (runningRuntime() == this) runningRuntime() = nullptr;
 }
 
 void Runtime::shutdown() {
@@ -93,7 +92,7 @@ void Runtime::flush() {
 //   9. resume tasks waiting for the end of the frame.
 // Objects destroyed inside a step leave at the fixed point right after it.
 void Runtime::frame(float realDt) {
-  engine().runtime = this;
+  runningRuntime() = this;
   ++Time::frameCount;
 
   // 1

@@ -11,7 +11,10 @@
 namespace zd {
 
 class Store;
+class Runtime;
 struct EngineContext;
+
+Runtime*& runningRuntime();  // the engine context's
 
 // Bullet lives behind this so the frame does not depend on it.
 class PhysicsBackend {

@@ -9,7 +9,7 @@
 #include "platform/kick/goal_detection.h"
 #include "platform/kick/goalkeeper.h"
 #include "platform/kick/shooter_base.h"
-#include "platform/scene/engine_context.h"
+#include "platform/engine/engine_context.h"
 #include "platform/settings/settings.h"
 #include "platform/system/system.h"
 

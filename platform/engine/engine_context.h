@@ -1,9 +1,10 @@
 #pragma once
-// The engine's state in one place: time, screen, input, render look, physics settings, the
-// asset registry, the log's sinks, the system functions' memory, ad fill and the hooks of the
-// window and the UI. The runtime drives it and hands it out (Runtime::context()); the old
-// names (Time::deltaTime, Screen::width, Input::state, ...) are references into it, so the
-// code that reads them reads the same. Every default is written once, in the state structs.
+// The engine's state in one place (a folder of its own: it includes from every other one): time,
+// screen, input, render look, physics settings, the asset registry, the log's sinks, the system
+// functions' memory, ad fill and the hooks of the window and the UI. The runtime drives it and
+// hands it out (Runtime::context()); the old names (Time::deltaTime, Screen::width, Input::state,
+// ...) are references into it, so the code that reads them reads the same. Every default is written
+// once, in the state structs.
 #include <vector>
 
 #include "platform/ads/offline_ads.h"

@@ -1,4 +1,4 @@
-#include "platform/scene/engine_context.h"
+#include "platform/engine/engine_context.h"
 
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
@@ -34,6 +34,7 @@ AssetStore& assetStore() { return engine().assets; }
 std::vector<Camera*>& cameraList() { return engine().cameras; }
 WindowHooks& windowHooks() { return engine().window; }
 UiHooks& uiHooks() { return engine().ui; }
+Runtime*& runningRuntime() { return engine().runtime; }
 
 Runtime* Runtime::current() { return engine().runtime; }
 EngineContext& Runtime::context() { return engine(); }
