@@ -51,7 +51,8 @@ UiText& countCard(Scene& s, const std::string& name, Object* parent, UiRect rect
   return text(s, name, c, {0.1f, 0.34f, 0.85f, 0.62f}, "0", 0.07f, kWhite, TextAlign::Left);
 }
 
-void footballHud(Scene& s, GameManager& gm, Object* parent) {
+// Each returns its hints' layer.
+Object* footballHud(Scene& s, GameManager& gm, Object* parent) {
   Object& hud = layer(s, "FootballHud", parent, 10).object();
   gm.football.score =
       &countCard(s, "ScoreText", &hud, {0.015f, 0.105f, 0.15f, 0.13f}, "SCORE", kGreen);
@@ -71,9 +72,10 @@ void footballHud(Scene& s, GameManager& gm, Object* parent) {
        0.024f, kGrey);
   tut.setActive(false);
   gm.football.tut = &tut;
+  return &hints;
 }
 
-void tennisHud(Scene& s, GameManager& gm, Object* parent) {
+Object* tennisHud(Scene& s, GameManager& gm, Object* parent) {
   Object& hud = layer(s, "TennisHud", parent, 10).object();
   UiImage& board = image(s, "Scoreboard", &hud, {0.33f, 0.02f, 0.34f, 0.15f}, kCard, 0.22f);
   Object* b = &board.object();
@@ -103,14 +105,15 @@ void tennisHud(Scene& s, GameManager& gm, Object* parent) {
        0.024f, kGrey);
   tut.setActive(false);
   gm.tennis.tut1 = &tut;
+  return &hints;
 }
 
 }  // namespace
 
 void buildMatchUi(Scene& s, GameManager& gm, const MatchUiParents& parents,
                   std::function<void()> onWatch) {
-  if (parents.footballRoot) footballHud(s, gm, parents.footballRoot);
-  if (parents.tennisRoot) tennisHud(s, gm, parents.tennisRoot);
+  Object* footballHints = parents.footballRoot ? footballHud(s, gm, parents.footballRoot) : nullptr;
+  Object* tennisHints = parents.tennisRoot ? tennisHud(s, gm, parents.tennisRoot) : nullptr;
 
   GameManager* g = &gm;
   Object& hud = layer(s, "MatchHud", nullptr, 11).object();
@@ -121,7 +124,7 @@ void buildMatchUi(Scene& s, GameManager& gm, const MatchUiParents& parents,
   pause.navigable = false;  // the arrows move the player; Escape or P pauses
   auto* keys = hud.addComponent<MatchKeys>();
   keys->game = g;
-  keys->pauseButton = &pause.object();
+  keys->hiddenOnceEnded = {&pause.object(), footballHints, tennisHints};
 
   Object& popups = layer(s, "MatchPopups", nullptr, 20).object();
   gm.popups.assign(6, nullptr);

@@ -15,7 +15,9 @@ bool MatchKeys::popupShown(int index) const {
 void MatchKeys::update() {
   if (!game) return;
   const bool ended = game->timer || game->fail;
-  if (pauseButton && pauseButton->activeSelf() == ended) pauseButton->setActive(!ended);
+  if (ended)
+    for (Object* o : hiddenOnceEnded)
+      if (o && o->activeSelf()) o->setActive(false);
 
   const bool back = Input::getKeyDown(Key::Escape);
   const bool pause = Input::getKeyDown(Key::P);

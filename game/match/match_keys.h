@@ -4,6 +4,8 @@
 // takes the popup's way back (the intro, the won and the lost popup: home; the skip offer: no;
 // the no-video notice: ok). R restarts from the pause, won or lost popup. Between the start of
 // the won or lost sequence and its popup no key acts, as no button does.
+#include <vector>
+
 #include "platform/scene/component.h"
 
 namespace zd {
@@ -14,7 +16,8 @@ class Object;
 class MatchKeys : public Component {
  public:
   GameManager* game = nullptr;
-  Object* pauseButton = nullptr;  // hidden once the match has ended
+  // Hidden once the match has ended: the pause button, the tutorial hints.
+  std::vector<Object*> hiddenOnceEnded;
 
   void update() override;
 

@@ -34,6 +34,7 @@
 #include "platform/system/system.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_module.h"
+#include "platform/ui/ui_tree.h"
 #include "support/class_wide.h"
 
 namespace zd {
@@ -374,15 +375,51 @@ TEST_F(MainSceneTest, TheArrowsMoveThePlayerNotTheMenuFocus) {
 
 // Once the won or lost sequence runs, nothing can pause it: Home from a pause would forfeit the
 // win's advance, Restart would skip the loss count.
+// The first levels' hints come up beside the intro, in front of the popups, for each sport and
+// at every window shape.
+TEST_F(MainSceneTest, TheHintIsSeenBesideTheIntro) {
+  struct Case {
+    int mode, level;
+    const char* hint;
+  };
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{800, 600}, std::pair{1080, 1920}}) {
+    for (Case c : {Case{0, 2, "FootballTutorial"}, Case{1, 0, "TennisTutorial"}}) {
+      SCOPED_TRACE(std::string(c.hint) + " at " + std::to_string(w) + "x" + std::to_string(h));
+      Screen::width = w;
+      Screen::height = h;
+      open(c.mode, c.level);
+      frames(1);
+      ASSERT_TRUE(shown(c.hint));
+      ASSERT_TRUE(shown("StartPopup"));
+      const PixelRect hint = rt.scenes().find(c.hint)->getComponent<UiElement>()->screenRect();
+      const PixelRect panel =
+          rt.scenes().find("StartPopupFrame")->getComponent<UiElement>()->screenRect();
+      EXPECT_TRUE(hint.x >= panel.x + panel.w || hint.x + hint.w <= panel.x) << "beside it";
+      EXPECT_LE(hint.x + hint.w, static_cast<float>(w));
+      // Drawn after the popup's dim, so nothing covers it.
+      const auto& items = UiTree::shown();
+      auto order = [&](const char* name) {
+        for (std::size_t i = 0; i < items.size(); ++i)
+          if (items[i].element->object().name == name) return static_cast<int>(i);
+        return -1;
+      };
+      EXPECT_GT(order((std::string(c.hint) + "Card").c_str()), order("StartPopupDim"));
+      rt.shutdown();
+    }
+  }
+}
+
 TEST_F(MainSceneTest, TheEndSequencesCannotBePaused) {
   open(0, 2);
   store.setInt("SavedQuest", 2);
   press("StartButton");
+  EXPECT_TRUE(shown("FootballTutorial"));
   GameManager::Goal = true;
   frames(1);
   tap(Key::Escape);
   tap(Key::P);
   EXPECT_EQ(Ui::findButton("PauseButton"), nullptr);
+  EXPECT_FALSE(shown("FootballTutorial")) << "the hint goes with the match";
   gm->pauseMenu();  // as the button would, had it stayed
   EXPECT_FALSE(shown("PausePopup"));
   play(3.1);
