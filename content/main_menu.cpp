@@ -110,7 +110,8 @@ void buildExitScreen(Scene& s, mainmenu& mm) {
   mainmenu* m = &mm;
   button(
       s, "StayButton", p.panel, {0.08f, 0.68f, 0.4f, 0.2f}, "STAY", kGreen, [m] { m->noexit(); },
-      0.045f);
+      0.045f)
+      .defaultFocus = true;  // Enter by habit keeps the player in the game
   button(
       s, "QuitButton", p.panel, {0.52f, 0.68f, 0.4f, 0.2f}, "QUIT", kRed, [m] { m->Exit(); },
       0.045f);
