@@ -20,7 +20,23 @@ std::array<FreeBlock*, kBuckets>& freeLists() {
   return lists;
 }
 
-std::size_t bucketOf(std::size_t size) { return (size + kStep - 1) / kStep - 1; }
+// Under AddressSanitizer every frame goes to the heap, so a frame used after its task ended
+// is reported instead of hidden by the free list.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+std::size_t bucketOf(std::size_t size) {
+  return kPooled ? (size + kStep - 1) / kStep - 1 : kBuckets;
+}
 
 }  // namespace
 

@@ -43,7 +43,8 @@ TEST_P(ReplayFixture, ReplaysToTheRecordedLogAndStore) {
 
 INSTANTIATE_TEST_SUITE_P(Recorded, ReplayFixture,
                          ::testing::Values("football-level2", "keeper-level8", "tennis-level3",
-                                           "football-level17-lost", "menus-first-run"),
+                                           "football-level17-lost", "menus-first-run",
+                                           "ladder-first-three"),
                          [](const auto& info) {
                            std::string n = info.param;
                            for (char& c : n)
