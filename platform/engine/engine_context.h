@@ -39,6 +39,7 @@ struct EngineContext {
   UiHooks ui;
   Runtime* runtime = nullptr;    // the one running frames
   unsigned activityChanges = 0;  // bumped whenever an object switches on or off or goes
+  unsigned objectsFreed = 0;     // bumped whenever an object is freed
 
   // Back to the defaults, for tests: time, screen, input, render look, physics, system, ad
   // fill and an empty log capture (the log's file and hook stay). What live objects hold

@@ -2,6 +2,7 @@
 // A behaviour on an object. Override only the hooks you need; the runtime calls them in the
 // order of the frame (see runtime.cpp).
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "platform/scene/contact.h"
@@ -11,6 +12,15 @@ namespace zd {
 
 class Object;
 class Scene;
+
+// The per-frame hooks the runtime keeps lists for, so a frame visits only the components that
+// override them.
+enum ComponentHook : std::uint8_t {
+  kHookFixedUpdate = 1,
+  kHookUpdate = 2,
+  kHookLateUpdate = 4,
+  kAllHooks = kHookFixedUpdate | kHookUpdate | kHookLateUpdate,
+};
 
 class Component {
  public:
@@ -41,6 +51,29 @@ class Component {
   void stopAllTasks();
   bool hasRunningTasks() const;
 
+  // Which per-frame hooks T overrides. A hook named through T has the base's type unless T or
+  // a base between declares it; one that cannot be named from here counts as overridden.
+  template <class T>
+  static constexpr std::uint8_t hooksOf() {
+    std::uint8_t hooks = 0;
+    if constexpr (!requires { &T::fixedUpdate; }) {
+      hooks |= kHookFixedUpdate;
+    } else if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) {
+      hooks |= kHookFixedUpdate;
+    }
+    if constexpr (!requires { &T::update; }) {
+      hooks |= kHookUpdate;
+    } else if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) {
+      hooks |= kHookUpdate;
+    }
+    if constexpr (!requires { &T::lateUpdate; }) {
+      hooks |= kHookLateUpdate;
+    } else if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) {
+      hooks |= kHookLateUpdate;
+    }
+    return hooks;
+  }
+
  private:
   friend class Object;
   friend class Scene;
@@ -53,6 +86,7 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool onEnableCalled_ = false;
+  std::uint8_t hooks_ = kAllHooks;
   std::uint32_t taskEpoch_ = 0;
   std::vector<Task::Handle> tasks_;
 };

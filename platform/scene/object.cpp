@@ -7,9 +7,12 @@
 namespace zd {
 
 Object::Object(Scene* scene, std::string n) : name(std::move(n)), scene_(scene) {}
-Object::~Object() { noteChange(); }
+Object::~Object() {
+  noteChange();
+  noteFreed();
+}
 
-bool Object::activeInHierarchy() const {
+bool Object::computeActiveInHierarchy() const {
   for (const Object* o = this; o; o = o->parent_)
     if (!o->activeSelf_) return false;
   return true;
@@ -86,6 +89,7 @@ void Object::setParent(Object* p, bool keepWorld) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = p;
   if (p) p->children_.push_back(this);
+  noteChange();
   if (keepWorld) {
     setPosition(wp);
     setRotation(wr);

@@ -35,6 +35,8 @@ class Object {
   // component is added or enabled or disabled; loops and caches use it to skip re-checking
   // when nothing changed.
   static unsigned activityChanges();
+  // Rises whenever an object is freed; lists of raw component pointers check it.
+  static unsigned objectsFreed();
 
   // --- hierarchy
   Object* parent() const { return parent_; }
@@ -76,6 +78,7 @@ class Object {
   T* addComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    raw->hooks_ = Component::hooksOf<T>();
     attach(std::move(c));
     return raw;
   }
@@ -108,8 +111,10 @@ class Object {
   void propagateActivity(bool nowActive);
   void activateComponents();
   void deactivateComponents();
+  bool computeActiveInHierarchy() const;
   void touchTransform() { ++transformVersion_; }
   static void noteChange();
+  static void noteFreed();
   friend class Component;
 
   Scene* scene_;
@@ -121,6 +126,10 @@ class Object {
   Quat localRotation_;
   Vec3 localScale_{1, 1, 1};
   unsigned transformVersion_ = 0;
+  // activeInHierarchy as of activityChanges() == activeStamp_: frames ask it often, and
+  // parents rarely change.
+  mutable unsigned activeStamp_ = activityChanges() - 1;
+  mutable bool activeCached_ = false;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

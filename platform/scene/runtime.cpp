@@ -19,36 +19,52 @@ Runtime::~Runtime() {
 
 void Runtime::shutdown() {
   scenes_.closeAll();
+  hookListsStale_ = true;
   scheduler_.clear();
   if (store_) store_->flush();
 }
 
 void Runtime::removeModule(FrameModule* m) { std::erase(modules_, m); }
 
-template <class Fn>
-void Runtime::forEachStarted(Fn&& fn) {
-  const auto& scenes = scenes_.openScenes();
-  for (std::size_t s = 0; s < scenes.size(); ++s) {
-    const auto& objs = scenes[s]->objects();
-    for (std::size_t i = 0; i < objs.size(); ++i) {
-      Object* o = objs[i].get();
-      if (o->destroyed() || !o->activeInHierarchy()) continue;
-      const auto& comps = o->components();
-      const unsigned before = Object::activityChanges();
-      for (std::size_t c = 0; c < comps.size(); ++c) {
-        Component* comp = comps[c].get();
-        // Only components that have started; ones made this frame start in the next.
-        if (!comp->started_ || !comp->enabled_) continue;
-        // A hook may have switched this object off; climb the parents again only then.
-        if (Object::activityChanges() != before && (o->destroyed() || !o->activeInHierarchy()))
-          break;
-        fn(*comp);
+namespace {
+int hookIndex(ComponentHook hook) {
+  return hook == kHookFixedUpdate ? 0 : hook == kHookUpdate ? 1 : 2;
+}
+}  // namespace
+
+void Runtime::rebuildHookLists() {
+  hookListsStale_ = false;
+  hookListsFreedAt_ = Object::objectsFreed();
+  for (auto& list : hookLists_) list.clear();
+  for (const auto& scene : scenes_.openScenes())
+    for (const auto& o : scene->objects())
+      for (const auto& c : o->components()) {
+        if (!c->started_) continue;
+        for (ComponentHook h : {kHookFixedUpdate, kHookUpdate, kHookLateUpdate})
+          if (c->hooks_ & h) hookLists_[hookIndex(h)].push_back(c.get());
       }
-    }
+}
+
+template <class Fn>
+void Runtime::forEachStarted(ComponentHook hook, Fn&& fn) {
+  if (hookListsStale_ || hookListsFreedAt_ != Object::objectsFreed()) rebuildHookLists();
+  // Nothing joins or leaves the list during the loop: components start only in runStarts and
+  // objects are removed only at the fixed points. Objects made by a hook have not started.
+  const auto& list = hookLists_[hookIndex(hook)];
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Component* comp = list[i];
+    if (!comp->enabled_) continue;
+    const Object& o = *comp->object_;
+    // A hook may have switched this object off or destroyed it.
+    if (o.destroyed() || !o.activeInHierarchy()) continue;
+    fn(*comp);
   }
 }
 
 void Runtime::runStarts() {
+  // Only an awake, an enable or a change of activity can make a component ready to start, and
+  // each of them raises activityChanges; a scene opened or closed does too.
+  if (startsChecked_ && startsCheckedAt_ == Object::activityChanges()) return;
   bool any = true;
   while (any) {
     any = false;
@@ -63,16 +79,22 @@ void Runtime::runStarts() {
           if (comp->started_ || !comp->enabled_ || !comp->awoken_) continue;
           if (o->destroyed() || !o->activeInHierarchy()) continue;
           comp->started_ = true;
+          hookListsStale_ = true;
           comp->start();
           any = true;
         }
       }
     }
   }
+  startsChecked_ = true;
+  startsCheckedAt_ = Object::activityChanges();
 }
 
 void Runtime::flush() {
-  for (auto& s : scenes_.openScenes()) s->removeDestroyed();
+  for (auto& s : scenes_.openScenes()) {
+    if (s->hasDestroyed_) hookListsStale_ = true;
+    s->removeDestroyed();
+  }
   scheduler_.destroyBuried();
 }
 
@@ -96,8 +118,10 @@ void Runtime::frame(float realDt) {
   ++Time::frameCount;
 
   // 1
-  if (scenes_.applyPending())
+  if (scenes_.applyPending()) {
+    hookListsStale_ = true;
     for (FrameModule* m : modules_) m->sceneChanged();
+  }
   flush();
 
   // 2
@@ -119,7 +143,7 @@ void Runtime::frame(float realDt) {
     accumulator_ -= fixed;
     Time::inFixedStep = true;
     Time::deltaTime = static_cast<float>(fixed);
-    forEachStarted([](Component& c) { c.fixedUpdate(); });
+    forEachStarted(kHookFixedUpdate, [](Component& c) { c.fixedUpdate(); });
     flush();
     if (physics_) {
       physics_->step(static_cast<float>(fixed));
@@ -132,7 +156,7 @@ void Runtime::frame(float realDt) {
   Time::deltaTime = scaled;
 
   // 5
-  forEachStarted([](Component& c) { c.update(); });
+  forEachStarted(kHookUpdate, [](Component& c) { c.update(); });
   flush();
 
   // 6
@@ -140,7 +164,7 @@ void Runtime::frame(float realDt) {
   flush();
 
   // 7
-  forEachStarted([](Component& c) { c.lateUpdate(); });
+  forEachStarted(kHookLateUpdate, [](Component& c) { c.lateUpdate(); });
   flush();
 
   // 8

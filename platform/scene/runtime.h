@@ -73,7 +73,8 @@ class Runtime {
 
  private:
   template <class Fn>
-  void forEachStarted(Fn&& fn);
+  void forEachStarted(ComponentHook hook, Fn&& fn);
+  void rebuildHookLists();
   void runStarts();
   void flush();
 
@@ -82,6 +83,13 @@ class Runtime {
   std::unique_ptr<PhysicsBackend> physics_;
   Store* store_ = nullptr;
   std::vector<FrameModule*> modules_;
+  // Started components overriding each hook, in scene, object and component order; rebuilt
+  // when a component starts or objects or scenes go, never in the middle of a loop.
+  std::vector<Component*> hookLists_[3];
+  bool hookListsStale_ = true;
+  unsigned hookListsFreedAt_ = 0;
+  unsigned startsCheckedAt_ = 0;
+  bool startsChecked_ = false;
   double accumulator_ = 0;
   bool quit_ = false;
 };
