@@ -215,5 +215,72 @@ TEST_F(FrameOrder, FrameCapLimitsFixedSteps) {
   EXPECT_EQ(std::count(ev.begin(), ev.end(), "a.fixed"), 25);
 }
 
+
+// The frame visits only components that override a hook; an override reached through a base
+// class or declared private still counts.
+struct LateBase : Component {
+  void lateUpdate() override { events.push_back(name() + ".late"); }
+  virtual std::string name() const = 0;
+};
+struct LateOnly : LateBase {
+  std::string name() const override { return "lateOnly"; }
+};
+class PrivateUpdate : public Component {
+  void update() override { events.push_back("private.update"); }
+};
+
+TEST_F(FrameOrder, OverridesThroughBasesAndPrivateOnesRun) {
+  openScene("S", [](Scene& s) {
+    s.createObject("l").addComponent<LateOnly>();
+    s.createObject("p").addComponent<PrivateUpdate>();
+    s.createObject("n").addComponent<Component>();
+  });
+  take();
+  frames(1);
+  EXPECT_EQ(take(), (std::vector<std::string>{"private.update", "lateOnly.late"}));
+}
+
+// What a hook switches off, disables or reparents under an inactive object takes effect in the
+// same loop; switched back on, it runs again.
+TEST_F(FrameOrder, ChangesMadeByAHookApplyToTheRestOfTheLoop) {
+  struct Switcher : Component {
+    Object* parent = nullptr;
+    Component* disable = nullptr;
+    Object* moveUnder = nullptr;
+    Object* hidden = nullptr;
+    bool on = true;
+    void update() override {
+      parent->setActive(on);
+      disable->setEnabled(on);
+      moveUnder->setParent(on ? nullptr : hidden);
+    }
+  };
+  Switcher* sw = nullptr;
+  openScene("S", [&](Scene& s) {
+    sw = s.createObject("sw").addComponent<Switcher>();
+    Object& parent = s.createObject("parent");
+    s.createObject("child", &parent).addComponent<Probe>("child");
+    sw->disable = s.createObject("d").addComponent<Probe>("d");
+    Object& moved = s.createObject("moved");
+    moved.addComponent<Probe>("moved");
+    Object& hidden = s.createObject("hidden");
+    hidden.setActive(false);
+    sw->parent = &parent;
+    sw->moveUnder = &moved;
+    sw->hidden = &hidden;
+  });
+  take();
+  sw->on = false;
+  frames(1);
+  auto ev = take();
+  for (const char* id : {"child.update", "d.update", "moved.update", "child.late", "moved.late"})
+    EXPECT_EQ(std::count(ev.begin(), ev.end(), id), 0) << id;
+  sw->on = true;
+  frames(1);
+  ev = take();
+  for (const char* id : {"child.late", "d.late", "moved.late"})
+    EXPECT_EQ(std::count(ev.begin(), ev.end(), id), 1) << id;
+}
+
 }  // namespace
 }  // namespace zd
