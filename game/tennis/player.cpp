@@ -134,8 +134,11 @@ Vec3 Player::PickTarget() {
 }
 
 Collider* Player::hitZone() const {
-  for (Collider* c : object().getComponents<Collider>())
-    if (c->isTrigger && c->shape == ColliderShape::Box) return c;
+  // Asked several times a frame: walk the components rather than gather them in a list.
+  for (const auto& comp : object().components()) {
+    auto* c = dynamic_cast<Collider*>(comp.get());
+    if (c && c->isTrigger && c->shape == ColliderShape::Box) return c;
+  }
   return nullptr;
 }
 
