@@ -17,6 +17,7 @@
 #include "bench/support/clocks.h"
 #include "bench/support/match_run.h"
 #include "platform/core/time.h"
+#include "platform/physics/bullet_setup.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
@@ -292,29 +293,15 @@ class BodyRecorder {
   std::unordered_map<Object*, int> objectIds_;
 };
 
-// A stock Bullet world set up as platform/physics sets up its own, without anything on top.
+// A Bullet world with our collision algorithms, contact settings and bounce (bullet_setup.h),
+// without the layer that keeps it in step with the scene.
 class BareWorld {
  public:
   explicit BareWorld(const Recording& rec) : rec_(rec) {
-    gCalculateCombinedRestitutionCallback = [](const btCollisionObject* a,
-                                               const btCollisionObject* b) -> btScalar {
-      return std::max(a->getRestitution(), b->getRestitution());
-    };
-    gCalculateCombinedFrictionCallback = [](const btCollisionObject* a,
-                                            const btCollisionObject* b) -> btScalar {
-      return (a->getFriction() + b->getFriction()) * 0.5f;
-    };
-    world_ =
-        std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
+    world_ = std::make_unique<ZdDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
     world_->getPairCache()->setOverlapFilterCallback(&filter_);
-    world_->setForceUpdateAllAabbs(false);
+    configureWorld(*world_);
     world_->setGravity(btVector3(Physics::gravity.x, Physics::gravity.y, Physics::gravity.z));
-    btContactSolverInfo& info = world_->getSolverInfo();
-    info.m_splitImpulse = 1;
-    info.m_splitImpulsePenetrationThreshold = 0;
-    info.m_erp2 = 0.5f;
-    world_->getDispatchInfo().m_useContinuous = true;
-    world_->getDispatchInfo().m_allowedCcdPenetration = 0.01f;
     bodies_.resize(rec.bodies.size());
   }
   ~BareWorld() {
@@ -487,7 +474,7 @@ class BareWorld {
   }
 
   const Recording& rec_;
-  btDefaultCollisionConfiguration config_;
+  ZdCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;

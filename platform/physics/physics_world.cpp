@@ -34,15 +34,6 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
-// Restitution combines as the larger of the two, so a bouncy ball bounces on any floor;
-// friction as the average.
-btScalar combineRestitution(const btCollisionObject* a, const btCollisionObject* b) {
-  return std::max(a->getRestitution(), b->getRestitution());
-}
-btScalar combineFriction(const btCollisionObject* a, const btCollisionObject* b) {
-  return (a->getFriction() + b->getFriction()) * 0.5f;
-}
-
 Vec3 absv(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
 // Bullet damping d keeps (1 - d)^dt of the velocity per step; ours keeps 1 - drag * dt.
@@ -61,22 +52,12 @@ unsigned hierarchyStamp(const Object& o) {
 }
 
 PhysicsWorldImpl::PhysicsWorldImpl() {
-  gCalculateCombinedRestitutionCallback = &combineRestitution;
-  gCalculateCombinedFrictionCallback = &combineFriction;
   world = std::make_unique<ZdDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
   filter = std::make_unique<PairFilter>();
   world->getPairCache()->setOverlapFilterCallback(filter.get());
-  world->setForceUpdateAllAabbs(false);
+  configureWorld(*world);
   // Gravity is set per body, so sleeping bodies and bodies without gravity are handled alike.
   world->setGravity(btVector3(0, 0, 0));
-  btContactSolverInfo& info = world->getSolverInfo();
-  // Contacts act only once the shapes touch, and push apart without adding speed: a ball then
-  // leaves a floor with exactly its restitution times the speed it came with.
-  info.m_splitImpulse = 1;
-  info.m_splitImpulsePenetrationThreshold = 0;
-  info.m_erp2 = 0.5f;
-  world->getDispatchInfo().m_useContinuous = true;
-  world->getDispatchInfo().m_allowedCcdPenetration = 0.01f;
   // Room for the touching pairs of a busy step, so the first contacts of a match do not grow
   // these in the middle of play.
   constexpr std::size_t kPairsReserved = 64;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/physics/bullet_setup.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/contact.h"
 
@@ -76,18 +77,6 @@ struct PhysicsEvent {
   bool dead = false;           // one of the objects left the world
 };
 
-// Our world: Bullet, minus the speculative contacts it makes for fast bodies. Those carry no
-// restitution and would eat the bounce; the swept motion clamp stays and the real contact of
-// the next step bounces the body.
-class ZdDynamicsWorld : public btDiscreteDynamicsWorld {
- public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-  void solveConstraints(btContactSolverInfo& info) override;
-
- protected:
-  void createPredictiveContacts(btScalar) override {}
-};
-
 // Bullet grows its working arrays the first time a step needs more room, in the middle of play.
 // These make that room when the world is made.
 class ZdDispatcher : public btCollisionDispatcher {
@@ -119,7 +108,7 @@ struct PhysicsWorldImpl {
   PhysicsWorldImpl();
   ~PhysicsWorldImpl();
 
-  btDefaultCollisionConfiguration config;
+  ZdCollisionConfiguration config;
   ZdDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   ZdSolver solver;

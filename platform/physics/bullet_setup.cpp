@@ -1,0 +1,29 @@
+#include "platform/physics/bullet_setup.h"
+
+#include <algorithm>
+
+namespace zd {
+
+namespace {
+// The larger restitution, so a bouncy ball bounces on any floor.
+btScalar combineRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+  return std::max(a->getRestitution(), b->getRestitution());
+}
+btScalar combineFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getFriction() + b->getFriction()) * 0.5f;
+}
+}  // namespace
+
+void configureWorld(btDiscreteDynamicsWorld& world) {
+  gCalculateCombinedRestitutionCallback = &combineRestitution;
+  gCalculateCombinedFrictionCallback = &combineFriction;
+  world.setForceUpdateAllAabbs(false);
+  btContactSolverInfo& info = world.getSolverInfo();
+  info.m_splitImpulse = 1;
+  info.m_splitImpulsePenetrationThreshold = 0;
+  info.m_erp2 = 0.5f;
+  world.getDispatchInfo().m_useContinuous = true;
+  world.getDispatchInfo().m_allowedCcdPenetration = 0.01f;
+}
+
+}  // namespace zd
