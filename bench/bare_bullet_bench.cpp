@@ -1,12 +1,15 @@
 // Our frame beside the bare physics under it. A match is played once to record its bodies
 // (bench/support/bare_world.h); each iteration then plays the same match again through the
-// runtime and steps the recorded bodies in a stock Bullet world with nothing around it. The
-// ratios say what the runtime, our physics layer and the game cost on top of Bullet itself:
+// runtime, twice (once with no clock reads in the frame, for the frame; once with the physics
+// and pilot timed), and steps the recorded bodies in a Bullet world set up as ours with nothing
+// around it. The ratios say what the runtime, our physics layer and the game cost on top of
+// Bullet itself:
 //   frame_ratio    our frame (game logic, physics, pilot, UI; no drawing) / bare steps
 //   frame_ratio_no_pilot  the same, less the pilot's own time
 //   physics_ratio  our physics step (sync, Bullet, contact and trigger events) / bare step
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -17,6 +20,14 @@
 
 namespace zd::bench {
 namespace {
+
+// Beside the median: the best and worst of the repetitions, as a busy machine only slows runs.
+double minOf(const std::vector<double>& v) {
+  return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+double maxOf(const std::vector<double>& v) {
+  return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
 
 constexpr long kLoadFrames = 2;  // building the scene and starting it: not play
 constexpr std::uint64_t kSeed = 1;
@@ -73,7 +84,22 @@ void compare(benchmark::State& state, int level) {
   long oursFrames = 0, oursSteps = 0, mismatched = 0, iterations = 0;
   int bareObjects = 0;
   for (auto _ : state) {
-    // Ours: the match through the runtime, as the app plays it.
+    // Ours: the match through the runtime, as the app plays it, no clock read in the frame.
+    {
+      MatchOptions o;
+      o.level = level;
+      o.seed = kSeed;
+      o.timers = false;
+      MatchRun run(o);
+      for (long i = 0; i < kLoadFrames; ++i) run.frame();
+      std::int64_t c0 = threadCpuNs();
+      while (run.frame()) {
+      }
+      oursCpu += static_cast<double>(threadCpuNs() - c0);
+      oursFrames += run.frames() - kLoadFrames;
+      mismatched += run.frames() != r.frames ? 1 : 0;
+    }
+    // Again with the physics step and the pilot timed.
     {
       MatchOptions o;
       o.level = level;
@@ -81,17 +107,14 @@ void compare(benchmark::State& state, int level) {
       MatchRun run(o);
       for (long i = 0; i < kLoadFrames; ++i) run.frame();
       run.clearTimers();
-      std::int64_t c0 = threadCpuNs();
       while (run.frame()) {
       }
-      oursCpu += static_cast<double>(threadCpuNs() - c0);
       oursPhysics += static_cast<double>(run.world().ns);
       oursPilot += static_cast<double>(run.pilotNs());
       oursSteps += run.world().steps;
-      oursFrames += run.frames() - kLoadFrames;
       mismatched += run.frames() != r.frames ? 1 : 0;
     }
-    // Bare: the recorded bodies, stepped in a stock Bullet world.
+    // Bare: the recorded bodies, stepped in a Bullet world set up as ours.
     {
       BareWorld bare(rec);
       std::size_t i = 0;
@@ -126,8 +149,12 @@ void compare(benchmark::State& state, int level) {
 void BM_FootballOursVsBare(benchmark::State& state) { compare(state, 5); }
 void BM_TennisOursVsBare(benchmark::State& state) { compare(state, 4); }
 
-BENCHMARK(BM_FootballOursVsBare)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TennisOursVsBare)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FootballOursVsBare)->Iterations(20)->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", minOf)
+    ->ComputeStatistics("max", maxOf);
+BENCHMARK(BM_TennisOursVsBare)->Iterations(3)->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", minOf)
+    ->ComputeStatistics("max", maxOf);
 
 }  // namespace
 }  // namespace zd::bench

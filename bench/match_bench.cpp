@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -25,6 +26,14 @@
 
 namespace zd::bench {
 namespace {
+
+// Beside the median: the best and worst of the repetitions, as a busy machine only slows runs.
+double minOf(const std::vector<double>& v) {
+  return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+double maxOf(const std::vector<double>& v) {
+  return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
 
 constexpr int kFootballLevel = 5;
 constexpr int kTennisLevel = 4;
@@ -44,8 +53,10 @@ void countScene(benchmark::State& state, Runtime& rt) {
   state.counters["components"] = components;
 }
 
-// One match per iteration, seeds 1, 2, ...: the pilot plays each a little differently.
-void playMatches(benchmark::State& state, int level) {
+// One match per iteration, seeds 1, 2, ...: the pilot plays each a little differently. Without
+// timers the frame reads no clock of ours (the play figures); with them it reads about thirty
+// (where the frame goes).
+void playMatches(benchmark::State& state, int level, bool timers = true) {
   double playCpuNs = 0, playWallNs = 0, loadWallNs = 0, gameSeconds = 0;
   double pilotNs = 0, moduleNs = 0, uiNs = 0, physicsNs = 0;
   long playFrames = 0, steps = 0, matches = 0, won = 0;
@@ -56,6 +67,7 @@ void playMatches(benchmark::State& state, int level) {
     MatchOptions o;
     o.level = level;
     o.seed = seed++;
+    o.timers = timers;
     auto run = std::make_unique<MatchRun>(o);
     if (!run->ok()) {
       state.SkipWithError("level is locked");
@@ -69,10 +81,15 @@ void playMatches(benchmark::State& state, int level) {
     run->clearTimers();
     std::int64_t c0 = threadCpuNs(), w0 = wallNs(), last = w0;
     long f0 = run->frames();
-    while (run->frame()) {
-      std::int64_t now = wallNs();
-      frameUs.push_back(static_cast<double>(now - last) / 1e3);
-      last = now;
+    if (timers) {
+      while (run->frame()) {
+        std::int64_t now = wallNs();
+        frameUs.push_back(static_cast<double>(now - last) / 1e3);
+        last = now;
+      }
+    } else {
+      while (run->frame()) {
+      }
     }
     playCpuNs += static_cast<double>(threadCpuNs() - c0);
     playWallNs += static_cast<double>(wallNs() - w0);
@@ -115,6 +132,9 @@ void playMatches(benchmark::State& state, int level) {
 }
 
 void BM_FootballMatch(benchmark::State& state) { playMatches(state, kFootballLevel); }
+void BM_FootballPlay(benchmark::State& state) { playMatches(state, kFootballLevel, false); }
+void BM_Football17Play(benchmark::State& state) { playMatches(state, 17, false); }
+void BM_TennisPlay(benchmark::State& state) { playMatches(state, kTennisLevel, false); }
 
 // One walk of the UI tree in a football match under way; the pilot and the UI module each
 // walk it every frame.
@@ -253,11 +273,28 @@ void countAllocations(benchmark::State& state, int level) {
 void BM_FootballAllocations(benchmark::State& state) { countAllocations(state, kFootballLevel); }
 void BM_TennisAllocations(benchmark::State& state) { countAllocations(state, kTennisLevel); }
 
-BENCHMARK(BM_FootballMatch)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TennisMatch)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FootballMatch)->Iterations(20)->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", minOf)
+    ->ComputeStatistics("max", maxOf);
+BENCHMARK(BM_TennisMatch)->Iterations(3)->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", minOf)
+    ->ComputeStatistics("max", maxOf);
+BENCHMARK(BM_FootballPlay)->Iterations(20)->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", minOf)
+    ->ComputeStatistics("max", maxOf);
+BENCHMARK(BM_Football17Play)->Iterations(20)->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", minOf)
+    ->ComputeStatistics("max", maxOf);
+BENCHMARK(BM_TennisPlay)->Iterations(3)->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", minOf)
+    ->ComputeStatistics("max", maxOf);
 BENCHMARK(BM_UiWalkInFootballMatch)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FootballAllocations)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TennisAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FootballAllocations)->Iterations(5)->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", minOf)
+    ->ComputeStatistics("max", maxOf);
+BENCHMARK(BM_TennisAllocations)->Iterations(1)->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", minOf)
+    ->ComputeStatistics("max", maxOf);
 
 // Peak resident memory of a command run in a fresh process, from the kernel's own account.
 int peakOf(char** argv) {

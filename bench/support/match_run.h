@@ -67,17 +67,26 @@ class TimedWorld : public BulletWorld {
  public:
   void step(float dt) override {
     if (before) before(dt);
-    std::int64_t t0 = wallNs();
-    BulletWorld::step(dt);
-    ns += wallNs() - t0;
     ++steps;
+    if (!timing) {
+      BulletWorld::step(dt);
+    } else {
+      std::int64_t t0 = wallNs();
+      BulletWorld::step(dt);
+      ns += wallNs() - t0;
+    }
     if (after) after(dt);
   }
   void deliverEvents() override {
+    if (!timing) {
+      BulletWorld::deliverEvents();
+      return;
+    }
     std::int64_t t0 = wallNs();
     BulletWorld::deliverEvents();
     ns += wallNs() - t0;
   }
+  bool timing = true;  // off: no clock reads in the frame
   std::int64_t ns = 0;
   long steps = 0;
   std::function<void(float)> before, after;
@@ -108,6 +117,8 @@ struct MatchOptions {
   bool pilot = true;
   long maxFrames = 4L * 3600 * 60;  // the app's headless safety limit
   float dt = 1.0f / 60.0f;
+  // Off: the modules and physics run unwrapped, so the frame reads no clock of ours.
+  bool timers = true;
 };
 
 class MatchRun {
@@ -128,10 +139,18 @@ class MatchRun {
     Screen::width = 1280;
     Screen::height = 720;
     OfflineAds::fill = AdFill::Fill;
-    if (o.pilot) rt_.addModule(&pilotT_);
-    rt_.addModule(&scriptedT_);
-    rt_.addModule(&uiT_);
-    rt_.addModule(&adsT_);
+    world_->timing = o.timers;
+    if (o.timers) {
+      if (o.pilot) rt_.addModule(&pilotT_);
+      rt_.addModule(&scriptedT_);
+      rt_.addModule(&uiT_);
+      rt_.addModule(&adsT_);
+    } else {
+      if (o.pilot) rt_.addModule(&pilot_);
+      rt_.addModule(&scripted_);
+      rt_.addModule(&ui_);
+      rt_.addModule(&ads_);
+    }
     if (ok_) rt_.scenes().loadScene("MainScene");
   }
   ~MatchRun() { rt_.shutdown(); }
