@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <functional>
+#include <iostream>
 #include <limits>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/game_app.h"
 #include "app/number_args.h"
 #include "app/options.h"
+#include "app/records_command.h"
 #include "app/store_command.h"
 #include "platform/core/printable.h"
 
@@ -110,9 +112,12 @@ int runStore(int argc, char** argv) {
 int runMain(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "store") return runStore(argc, argv);
   if (argc >= 2 && std::string(argv[1]) == "balance") return runBalance(argc, argv);
+  if (argc >= 2 && std::string(argv[1]) == "records")
+    return runRecordsCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
 
   CLI::App cli{"Zandrivo: football penalties and foot tennis on one ladder of levels.\n"
                "Also: zandrivo store dump|get KEY|set KEY VALUE|delete KEY [--data-dir DIR]\n"
+               "      zandrivo records [--data-dir DIR]\n"
                "      zandrivo balance --runs N [--jobs J] [--levels A-B] [--out DIR] [--pilot P]",
                "zandrivo"};
   cli.set_version_flag("--version", "zandrivo 0.1.0");

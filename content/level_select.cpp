@@ -8,6 +8,7 @@
 #include "game/menus/loadingscene.h"
 #include "game/progress/keys.h"
 #include "game/progress/progress.h"
+#include "game/progress/records.h"
 #include "platform/audio/audio.h"
 #include "platform/scene/object.h"
 #include "platform/ui/ui_grid.h"
@@ -69,6 +70,10 @@ void buildLevelSelect(Scene& s) {
     UiImage& glow = image(s, "LevelTileGlow" + std::to_string(i), &tile.object(),
                           {0.1f, 0.045f, 0.8f, 0.8f}, kWhite, 0, &tileGlow());
     glow.object().setActive(false);
+    // The best win's stars under the number; read once, nothing changes them on this screen.
+    if (const auto record = progress::readRecord(progress::store(), i))
+      text(s, "LevelTileStars" + std::to_string(i), &tile.object(), {0.05f, 0.78f, 0.9f, 0.2f},
+           progress::starsText(record->stars), 0.028f, kGold);
     auto* pulse = tile.object().addComponent<UiPulse>();
     pulse->glow = &glow;
     pulse->setEnabled(false);

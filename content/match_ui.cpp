@@ -152,10 +152,11 @@ void buildMatchUi(Scene& s, GameManager& gm, const MatchUiParents& parents,
   }
   {  // 2: won
     Popup p = matchPopup(s, "WonPopup", &popups, "LEVEL COMPLETE!", kGreen);
-    text(s, "WonStars", p.panel, {0.08f, 0.23f, 0.84f, 0.2f},
-         "\xe2\x98\x85 \xe2\x98\x85 \xe2\x98\x85", 0.1f, kGold);
-    text(s, "WonText", p.panel, {0.08f, 0.43f, 0.84f, 0.13f}, "Brilliant! On to the next one.",
-         0.036f, kWhite);
+    // The match controller writes this win's stars and says when it is a new best.
+    gm.wonStars = &text(s, "WonStars", p.panel, {0.08f, 0.23f, 0.84f, 0.2f},
+                        "\xe2\x98\x85 \xe2\x98\x85 \xe2\x98\x85", 0.1f, kGold);
+    gm.wonText = &text(s, "WonText", p.panel, {0.08f, 0.43f, 0.84f, 0.13f},
+                       "Brilliant! On to the next one.", 0.036f, kWhite);
     button(
         s, "NextButton", p.panel, kPrimary, "NEXT \xe2\x86\x92", kGreen, [g] { g->nextlevel(); },
         0.058f)

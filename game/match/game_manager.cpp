@@ -1,5 +1,6 @@
 #include "game/match/game_manager.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -13,6 +14,7 @@
 #include "game/progress/ladder.h"
 #include "game/progress/player_data.h"
 #include "game/progress/progress.h"
+#include "game/progress/records.h"
 #include "game/tennis/ball.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
@@ -160,6 +162,7 @@ void GameManager::startWin(int adTask, Ball* guard) {
   if (!timer) {
     timer = true;
     if (guard) guard->isGoingToReset = true;  // neither character kicks again
+    keepResult();
     startTask(levelwon());
     startDelayedAd(adTask);
   }
@@ -172,6 +175,27 @@ void GameManager::startDelayedAd(int task) {
                                       &GameManager::Add4, &GameManager::Add5};
   if (task >= 1 && task <= static_cast<int>(std::size(kTasks)))
     startTask((this->*kTasks[task - 1])());
+}
+
+void GameManager::keepResult() {
+  const int level = stored(progress::kLevelKey);
+  progress::LevelRecord r;
+  if (game == "football") {
+    const FootballRow* row = footballRow(level);
+    if (!row) return;
+    // The winning shot's try is counted only at the next turn, which never comes.
+    const int used = std::clamp(row->tries - Tries + 1, 1, std::max(1, row->tries));
+    r = progress::footballWin(row->winval, used, row->tries, row->keeper);
+  } else {
+    const TennisRow* row = tennisRow(level);
+    if (!row) return;
+    r = progress::tennisWin(tennis.playerScore, tennis.botScore, row->target);
+  }
+  const bool best = progress::keepRecord(store(), level, r);
+  if (wonStars) wonStars->text = progress::starsText(r.stars);
+  if (wonText)
+    wonText->text = best ? "NEW BEST!  " + progress::resultLine(r)
+                         : progress::resultLine(r) + ".  Brilliant!";
 }
 
 // ---------------------------------------------------------------- end sequences

@@ -40,6 +40,8 @@ class GameManager : public Component, public MatchSignals {
   FootballMatch football;                // the football set, its level set-up and rules
   TennisMatch tennis;                    // the foot-tennis set, its set-up, rules and points
   UiText* instructions = nullptr;
+  UiText* wonStars = nullptr;  // the won popup's stars of this win
+  UiText* wonText = nullptr;   // the won popup's line; says so when the win is a new best
   // The class-wide signals begoalkeeper, Goal, Tries, Hitter and MaxScoreTennis come from
   // MatchSignals.
   bool fail = false;
@@ -96,6 +98,8 @@ class GameManager : public Component, public MatchSignals {
   // foot-tennis ball, whose kick guard goes up with it.
   void startWin(int adTask, Ball* guard);
   void startDelayedAd(int task);
+  // The win kept as the level's record when it is the best yet, and shown on the won popup.
+  void keepResult();
   // The body of Add1 to Add5: waits 1.5 s, writes `line`, then makes the one request.
   Task delayedAd(const char* line, void (GameManager::*request)());
   void showPopup(int index, bool on);

@@ -44,4 +44,15 @@ std::string tutorialKey(int n);
 inline constexpr int kTutorialNewUserSkin = 4;
 inline constexpr int kTutorialNewOpponentSkin = 5;
 
+// The best result of level index n, kept for the player only; no rule reads these.
+// "RecordStars" + n: 1 to 3 stars of the best win (missing: never won).
+std::string recordStarsKey(int n);
+// Football: "RecordGoals" + n and "RecordTries" + n, the goals (saves in keeper levels) and the
+// tries used by the best win.
+std::string recordGoalsKey(int n);
+std::string recordTriesKey(int n);
+// Foot tennis: "RecordFor" + n and "RecordAgainst" + n, the points of the best win.
+std::string recordForKey(int n);
+std::string recordAgainstKey(int n);
+
 }  // namespace zd::progress

@@ -86,6 +86,46 @@ TEST_F(MatchEnd, LostSequenceShowsThePopupAfterOneAndAHalfSeconds) {
   EXPECT_EQ(Time::timeScale, 0);
 }
 
+// A win keeps the level's record when it beats it, and the won popup says which it was.
+TEST_F(MatchEnd, WinKeepsTheBestResultAndShowsItsStars) {
+  store.setInt("SavedQuest", 20);
+  struct Round {
+    int triesLeft;  // of level 2's 6, before the winning shot's try is counted
+    const char* stars;
+    bool newBest;
+    int keptStars, keptTries;
+  } rounds[] = {
+      {4, "\xe2\x98\x85 \xe2\x98\x85 \xe2\x98\x86", true, 2, 3},
+      {1, "\xe2\x98\x85 \xe2\x98\x86 \xe2\x98\x86", false, 2, 3},
+      {6, "\xe2\x98\x85 \xe2\x98\x85 \xe2\x98\x85", true, 3, 1},
+  };
+  for (const Round& r : rounds) {
+    SCOPED_TRACE(r.triesLeft);
+    Time::timeScale = 1;
+    openMatch(0, 2);
+    gm->startOk();
+    GameManager::Tries = r.triesLeft;
+    GameManager::Goal = true;
+    frames(1);
+    play(3.1);
+    ASSERT_TRUE(popupShown(GameManager::kWonPopup));
+    EXPECT_EQ(gm->wonStars->text, r.stars);
+    EXPECT_EQ(gm->wonText->text.starts_with("NEW BEST!"), r.newBest) << gm->wonText->text;
+    EXPECT_EQ(store.getInt("RecordStars2"), r.keptStars);
+    EXPECT_EQ(store.getInt("RecordTries2"), r.keptTries);
+    closeMatch();
+  }
+
+  startTennis(3);
+  gm->tennis.botScore = 0;
+  winTennis();
+  play(3.1);
+  EXPECT_EQ(gm->wonStars->text, "\xe2\x98\x85 \xe2\x98\x85 \xe2\x98\x85");
+  EXPECT_EQ(store.getInt("RecordStars3"), 3);
+  EXPECT_EQ(store.getInt("RecordFor3"), GameManager::MaxScoreTennis);
+  EXPECT_EQ(store.getInt("RecordAgainst3"), 0);
+}
+
 // The offer follows every second loss, counted across matches; wins leave the count alone.
 // A loss runs its sequence once however long the match goes on after it.
 TEST_F(MatchEnd, SkipOfferAtEverySecondLossAcrossMatches) {

@@ -155,6 +155,8 @@ class MatchFixture : public RuntimeFixture {
     gm->instructions = textObj(s, "ObjectiveText", &ui, "");
     gm->football.score = textObj(s, "ScoreText", &ui, scoreStart);
     gm->football.triesleft = textObj(s, "TriesText", &ui, "0");
+    gm->wonStars = textObj(s, "WonStars", &ui, "");
+    gm->wonText = textObj(s, "WonText", &ui, "");
     gm->tennis.PlayerScoreTxt = textObj(s, "PlayerScoreText", &ui, "");
     gm->tennis.BotScoreTxt = textObj(s, "BotScoreText", &ui, "");
     gm->tennis.PlayerTotalScoreTxt = textObj(s, "PlayerTargetText", &ui, "");
