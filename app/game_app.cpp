@@ -131,19 +131,22 @@ int runGame(const RunOptions& given) {
     o.seedGiven = true;
   }
 
-  LogFile log;
-  if (!openLog(o.logFile, log)) return 2;
-  Random::seed(o.seed);
-  PilotRandom::seed(o.seed);
-
+  // The store first: a second game on the same progress stops before it touches anything.
   std::unique_ptr<Store> store;
   if (player) {
     store = std::make_unique<MemoryStore>();
     for (auto& [k, v] : player->header().store) store->setInt(k, v);
     store->flush();
   } else {
-    store = openStore(dataDir(o.dataDir));
+    bool inUse = false;
+    store = openStore(dataDir(o.dataDir), {}, &inUse);
+    if (!store) return 2;
   }
+
+  LogFile log;
+  if (!openLog(o.logFile, log)) return 2;
+  Random::seed(o.seed);
+  PilotRandom::seed(o.seed);
   Runtime rt;
   rt.setStore(store.get());
   rt.setPhysics(std::make_unique<BulletWorld>());

@@ -106,9 +106,14 @@ int runStoreCommand(const std::vector<std::string>& args, const std::string& dat
   options.warn = [&](const std::string& line) { err << line << '\n'; };
   options.busyTimeoutMs = 2000;  // a running game holds the lock for a moment each save
   std::string why;
-  auto store = SqliteStore::open(dataDir, options, &why);
+  bool inUse = false;
+  auto store = SqliteStore::open(dataDir, options, &why, &inUse);
   if (!store) {
-    err << "zandrivo store: cannot save progress in " << dataDir << ": " << why << "\n";
+    // A running game holds the progress: the same line the game itself would print.
+    if (inUse)
+      err << why << "\n";
+    else
+      err << "zandrivo store: cannot save progress in " << dataDir << ": " << why << "\n";
     return 1;
   }
   if (sub == "set")

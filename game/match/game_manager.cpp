@@ -225,6 +225,7 @@ Task GameManager::levellost() {
     showPopup(kLostPopup, true);
   }
   Time::timeScale = 0;
+  store().requestCheckpoint();
 }
 
 Task GameManager::delayedAd(const char* line, void (GameManager::*request)()) {
@@ -247,6 +248,9 @@ void GameManager::nextLevel() {
   win = false;
   Time::timeScale = 0;
   advanceProgress();
+  // The match is over: its progress goes into the main file, so a backup of that file alone
+  // (or a kill) keeps it.
+  store().requestCheckpoint();
 }
 
 void GameManager::startOk() {

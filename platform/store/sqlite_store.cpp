@@ -1,10 +1,18 @@
 #include "platform/store/sqlite_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
@@ -65,7 +73,7 @@ int query(sqlite3* db, const char* sql, std::vector<std::string>* rows) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-enum class Verdict { kOk, kDamaged, kFailed };
+enum class Verdict { kOk, kDamaged, kForeign, kFailed };
 
 struct Opened {
   sqlite3* db = nullptr;
@@ -77,6 +85,57 @@ struct Opened {
 void closeDb(sqlite3*& db) {
   if (db) sqlite3_close_v2(db);
   db = nullptr;
+}
+
+// Runs one statement; every row, as text, goes to *rows.
+int queryRows(sqlite3* db, const char* sql, std::vector<std::vector<std::string>>* rows) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    auto& row = rows->emplace_back();
+    for (int c = 0; c < sqlite3_column_count(st); ++c) {
+      const unsigned char* text = sqlite3_column_text(st, c);
+      row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    }
+  }
+  sqlite3_finalize(st);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// SQLite's affinity rules for a declared column type.
+bool integerAffinity(const std::string& type) {
+  return upper(type).find("INT") != std::string::npos;
+}
+bool textAffinity(const std::string& type) {
+  const std::string t = upper(type);
+  return !integerAffinity(t) &&
+         (t.find("CHAR") != std::string::npos || t.find("CLOB") != std::string::npos ||
+          t.find("TEXT") != std::string::npos);
+}
+
+// What is wrong with the progress table for our reads and saves; empty when it is ours. A text
+// value column turns every saved number into text, which reads back as nothing; without a key
+// that is the primary key (or in a view) no save can succeed.
+std::string foreignSchema(const std::string& type,
+                          const std::vector<std::vector<std::string>>& columns) {
+  if (type != "table") return "progress is a " + type + ", not a table";
+  std::vector<std::string> names;
+  for (const auto& c : columns) names.push_back(c[0]);
+  if (names != std::vector<std::string>{"key", "value"})
+    return "the progress table has unknown columns";
+  const auto& key = columns[0];
+  const auto& value = columns[1];
+  if (!textAffinity(key[1])) return "the key column is not text";
+  if (!integerAffinity(value[1])) return "the value column is not an integer column";
+  if (key[2] != "1" || value[2] != "0") return "the key is not the primary key";
+  return "";
 }
 
 // Is this a sound store of ours? Reads the whole file once (quick_check), then the schema.
@@ -96,27 +155,35 @@ void validate(Opened& o) {
   if (int rc = query(o.db, "PRAGMA application_id", &rows); rc != SQLITE_OK) return fail(rc);
   const long long appId = rows.empty() ? 0 : std::stoll(rows.front());
   if (appId != 0 && appId != kApplicationId) {
-    o.verdict = Verdict::kDamaged;
+    o.verdict = Verdict::kForeign;
     o.reason = "a database of another program";
     return;
   }
-  rows.clear();
-  if (int rc = query(o.db, "SELECT name FROM pragma_table_info('progress') ORDER BY cid", &rows);
+  std::vector<std::vector<std::string>> object;
+  if (int rc = queryRows(o.db, "SELECT type FROM sqlite_master WHERE name = 'progress'", &object);
       rc != SQLITE_OK)
     return fail(rc);
-  if (rows.empty()) {
+  if (object.empty()) {
     std::vector<std::string> objects;
     if (int rc = query(o.db, "SELECT name FROM sqlite_master", &objects); rc != SQLITE_OK)
       return fail(rc);
     if (!objects.empty()) {
-      o.verdict = Verdict::kDamaged;
+      o.verdict = Verdict::kForeign;
       o.reason = "a database of another program (no progress table)";
       return;
     }
     o.fresh = true;
-  } else if (rows != std::vector<std::string>{"key", "value"}) {
-    o.verdict = Verdict::kDamaged;
-    o.reason = "the progress table has unknown columns";
+    o.verdict = Verdict::kOk;
+    return;
+  }
+  std::vector<std::vector<std::string>> columns;
+  if (int rc = queryRows(
+          o.db, "SELECT name, type, pk FROM pragma_table_info('progress') ORDER BY cid", &columns);
+      rc != SQLITE_OK)
+    return fail(rc);
+  if (std::string why = foreignSchema(object.front().front(), columns); !why.empty()) {
+    o.verdict = Verdict::kForeign;
+    o.reason = why;
     return;
   }
   o.verdict = Verdict::kOk;
@@ -195,24 +262,142 @@ bool taken(const std::string& p) {
   return fs::exists(fs::symlink_status(p, ec));
 }
 
-// Renames the file (and its -wal/-shm, which belong to it) to a name not in use. Never deletes.
-bool moveAside(const std::string& path, std::string* target, std::string* error) {
+// The store's files, in the order a move-aside takes them: the main file first, so a kill
+// half-way never leaves the main file without the log that belongs to it.
+constexpr const char* kSuffixes[] = {"", "-wal", "-shm"};
+
+// SQLite would wait forever to read a FIFO, and a device is no place for progress.
+bool regularOrMissing(const std::string& path, std::string* why) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT;  // unreadable: SQLite says why
+  if (S_ISREG(st.st_mode)) return true;
+  *why = path + " is not a regular file";
+  return false;
+}
+
+bool storeFilesRegular(const std::string& path, std::string* why) {
+  for (const char* suffix : kSuffixes)
+    if (!regularOrMissing(path + suffix, why)) return false;
+  return true;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat sa {
+  }, sb{};
+  return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+std::string freeAsideName(const std::string& path) {
   const std::string base = path + ".corrupt-" + timestamp();
   std::string to = base;
   for (int n = 1; taken(to) || taken(to + "-wal") || taken(to + "-shm"); ++n)
     to = base + "-" + std::to_string(n);
-  std::error_code ec;
-  fs::rename(path, to, ec);
-  if (ec) {
-    *error = ec.message();
-    return false;
+  return to;
+}
+
+// The second half of a move-aside: every file of the store has a link under its new name;
+// drop the old names, main file first. Nothing is lost at any point: each file keeps a name.
+bool dropOldNames(const std::string& path, const std::string& to, std::string* error) {
+  for (const char* suffix : kSuffixes) {
+    if (!taken(path + suffix)) continue;
+    if (!taken(to + suffix) && ::link((path + suffix).c_str(), (to + suffix).c_str()) != 0) {
+      *error = std::strerror(errno);
+      return false;
+    }
   }
-  // The log belongs to the damaged file; SQLite would delete it beside the new empty one.
-  for (const char* suffix : {"-wal", "-shm"}) {
-    if (taken(path + suffix)) fs::rename(path + suffix, to + suffix, ec);
+  for (const char* suffix : kSuffixes) {
+    if (taken(path + suffix) && sameFile(path + suffix, to + suffix) &&
+        ::unlink((path + suffix).c_str()) != 0) {
+      *error = std::strerror(errno);
+      return false;
+    }
   }
+  return true;
+}
+
+// Moves the file (and its -wal/-shm, which belong to it) to a name not in use. Never deletes.
+// Each file is first linked under its new name, so a kill half-way leaves every file with a name
+// the next start recognises (finishMoveAside); where links are not to be had, plain renames.
+bool moveAside(const std::string& path, std::string* target, std::string* error) {
+  const std::string to = freeAsideName(path);
+  if (::link(path.c_str(), to.c_str()) != 0) {
+    const int e = errno;
+    if (e != EPERM && e != EXDEV && e != EOPNOTSUPP && e != EMLINK && e != ENOSYS) {
+      *error = std::strerror(e);
+      return false;
+    }
+    for (const char* suffix : kSuffixes) {
+      std::error_code ec;
+      if (taken(path + suffix)) fs::rename(path + suffix, to + suffix, ec);
+      if (ec && *suffix == '\0') {
+        *error = ec.message();
+        return false;
+      }
+    }
+    *target = to;
+    return true;
+  }
+  if (!dropOldNames(path, to, error)) return false;
   *target = to;
   return true;
+}
+
+// A move-aside cut short by a kill leaves a file of the store linked under an aside name too.
+// Finishes it and names the target in *finished; false with the reason when that fails.
+bool finishMoveAside(const std::string& path, std::string* finished, std::string* error) {
+  const fs::path dir = fs::path(path).parent_path();
+  const std::string prefix = fs::path(path).filename().string() + ".corrupt-";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    for (const char* suffix : kSuffixes) {
+      const std::string s = suffix;
+      if (name.size() < s.size() || name.compare(name.size() - s.size(), s.size(), s) != 0)
+        continue;
+      if (!sameFile(path + suffix, entry.path().string())) continue;
+      *finished = (dir / name.substr(0, name.size() - s.size())).string();
+      return dropOldNames(path, *finished, error);
+    }
+  }
+  return true;
+}
+
+// A log without its main file still holds progress (a file copied without it, a move cut
+// short where links are not to be had). SQLite would drop it beside a new file: keep it aside.
+bool keepLoneLog(const std::string& path, const StoreWarn& warn, std::string* error) {
+  if (taken(path) || !taken(path + "-wal")) return true;
+  const std::string to = freeAsideName(path);
+  for (const char* suffix : {"-wal", "-shm"}) {
+    std::error_code ec;
+    if (taken(path + suffix)) fs::rename(path + suffix, to + suffix, ec);
+    if (ec) {
+      *error = path + suffix + " has no " + path +
+               " beside it and could not be moved aside: " + ec.message();
+      return false;
+    }
+  }
+  warn("zandrivo: " + path + "-wal had no " + path + " beside it; kept it as " + to +
+       "-wal and starting with empty progress");
+  return true;
+}
+
+// Another game holding the progress: its pid, which it writes into the lock file once it holds
+// the lock (0 when it had not yet).
+long holderOf(int fd) {
+  for (int tries = 0; tries < 50; ++tries) {
+    char buf[32] = {};
+    const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+    if (n > 0) return std::strtol(buf, nullptr, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return 0;
+}
+
+std::string inUseLine(const std::string& dir, long pid) {
+  return "zandrivo: the progress in " + dir + " is in use by another running game (pid " +
+         (pid > 0 ? std::to_string(pid) : std::string("unknown")) + ")";
 }
 
 bool stepDone(sqlite3_stmt* st, int* rcOut) {
@@ -262,8 +447,18 @@ class SqliteStore::Checkpointer {
                                   vfs_) != SQLITE_OK ||
                   query(db, "SELECT count(*) FROM sqlite_master", nullptr) != SQLITE_OK))
         closeDb(db);
-      if (db) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      bool whole = true;
+      if (db) {
+        int logged = 0, copied = 0;
+        const int rc =
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+        // A reader in another process (the store command) can hold back the last frames.
+        whole = rc != SQLITE_OK || copied >= logged;
+      }
       lock.lock();
+      if (!whole && !wanted_)
+        wanted_ =
+            !wake_.wait_for(lock, std::chrono::milliseconds(20), [this] { return stopping_; });
     }
     lock.unlock();
     closeDb(db);
@@ -303,7 +498,7 @@ void warnOnStderr(const std::string& line) {
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dir,
                                                const SqliteStoreOptions& options,
-                                               std::string* error) {
+                                               std::string* error, bool* inUse) {
   auto fail = [&](std::string why) -> std::unique_ptr<SqliteStore> {
     if (error) *error = std::move(why);
     return nullptr;
@@ -319,13 +514,52 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dir,
   s->warn_ = options.warn ? options.warn : StoreWarn(warnOnStderr);
   s->vfs_ = options.vfs;
 
+  // Held for the store's whole life: two games saving into one file would undo each other's
+  // progress. The lock goes before anything else is touched.
+  const std::string lockPath = (fs::path(dir) / kLockName).string();
+  int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+  const bool lockWritable = fd >= 0;
+  // A place we may only read: whoever holds an existing lock still counts.
+  if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd >= 0) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int e = errno;
+      if (e == EWOULDBLOCK) {
+        const long holder = holderOf(fd);
+        ::close(fd);
+        if (inUse) *inUse = true;
+        return fail(inUseLine(dir, holder));
+      }
+      ::close(fd);  // no locks on this file system: play on unguarded
+      fd = -1;
+    } else if (lockWritable) {
+      const std::string pid = std::to_string(::getpid()) + "\n";
+      if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+        // Only the message of a second game loses its pid.
+      }
+    }
+  }
+  s->lockFd_ = fd;
+
+  std::string why;
+  if (!storeFilesRegular(s->path_, &why)) return fail(why);
+  std::string finished;
+  if (!finishMoveAside(s->path_, &finished, &why))
+    return fail(s->path_ + " was being moved aside and could not be finished: " + why);
+  if (!finished.empty())
+    s->warn_("zandrivo: progress store " + s->path_ + " was being moved aside as damaged; " +
+             "finished moving it to " + finished + " and starting with empty progress");
+  if (!keepLoneLog(s->path_, s->warn_, &why)) return fail(why);
+
   Opened o;
   for (int attempt = 0; attempt < 2; ++attempt) {
     o = openChecked(s->path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                     options.vfs);
     if (o.verdict == Verdict::kOk) break;
     if (o.verdict == Verdict::kFailed || attempt == 1) return fail(o.reason);
-    std::string target, why;
+    // A store of another program or schema reads as nothing and takes no saves: to us it is as
+    // good as damaged (the same line, which names the reason).
+    std::string target;
     if (!moveAside(s->path_, &target, &why))
       return fail(s->path_ + " is damaged (" + o.reason + ") and could not be moved aside: " + why);
     s->warn_("zandrivo: progress store " + s->path_ + " is damaged (" + o.reason +
@@ -333,7 +567,6 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dir,
   }
   s->db_ = o.db;
 
-  std::string why;
   if (!s->prepare(options, o.fresh, &why)) return fail(why);
   return s;
 }
@@ -416,7 +649,13 @@ void SqliteStore::close() {
     sqlite3_finalize(*st);
     *st = nullptr;
   }
+  // Closing checkpoints only when no other process has the file open (a store command
+  // reading); the main file must hold everything at exit all the same.
+  if (db_ && !failing_)
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   closeDb(db_);
+  if (lockFd_ >= 0) ::close(lockFd_);
+  lockFd_ = -1;
 }
 
 bool SqliteStore::commit(std::string* error) {
@@ -447,7 +686,20 @@ bool SqliteStore::commit(std::string* error) {
 }
 
 void SqliteStore::flush() {
-  if (dirty_.empty()) return;
+  if (!dirty_.empty()) save();
+  if (checkpointWanted_ && dirty_.empty()) {
+    // After the frame's writes, so the checkpoint takes them along.
+    checkpointWanted_ = false;
+    try {
+      if (!checkpointer_) checkpointer_ = std::make_unique<Checkpointer>(path_, vfs_);
+      checkpointer_->request();
+    } catch (...) {
+      // No thread to be had: the exit and the log limit still checkpoint.
+    }
+  }
+}
+
+void SqliteStore::save() {
   // After a failed save, wait for new writes rather than hammering a full disk every frame.
   if (failing_ && changes_ == failedAt_) return;
   const bool wasFailing = failing_;
@@ -464,6 +716,32 @@ void SqliteStore::flush() {
   }
 }
 
+namespace {
+
+// A directory of our own for a copy of the store, removed with it.
+struct PrivateCopy {
+  std::string dir;
+  ~PrivateCopy() {
+    std::error_code ec;
+    if (!dir.empty()) fs::remove_all(dir, ec);
+  }
+  // Copies the main file and its log; the copy's path, or empty when that fails.
+  std::string of(const std::string& path) {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "zandrivo-read-XXXXXX").string();
+    if (ec || !::mkdtemp(pattern.data())) return "";
+    dir = pattern;
+    const std::string copy = (fs::path(dir) / SqliteStore::kFileName).string();
+    for (const char* suffix : {"", "-wal"}) {
+      fs::copy_file(path + suffix, copy + suffix, ec);
+      if (ec) return "";
+    }
+    return copy;
+  }
+};
+
+}  // namespace
+
 std::optional<std::map<std::string, int>> SqliteStore::readOnly(const std::string& dir,
                                                                 std::string* error,
                                                                 const char* vfs) {
@@ -473,15 +751,24 @@ std::optional<std::map<std::string, int>> SqliteStore::readOnly(const std::strin
   };
   const std::string path = (fs::path(dir) / kFileName).string();
   std::error_code ec;
-  if (dir.empty() || !fs::exists(path, ec)) return std::map<std::string, int>{};
+  if (dir.empty() || !taken(path)) return std::map<std::string, int>{};
+  std::string why;
+  if (!storeFilesRegular(path, &why)) return fail(why);
 
-  Opened o = openChecked(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, vfs);
-  if (o.verdict == Verdict::kFailed) {
-    // A read-only directory cannot hold the log's index; read the main file as it stands.
-    o = openChecked(fileUri(path, "immutable=1"),
-                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, vfs);
+  constexpr int kRead = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+  Opened o = openChecked(path, kRead, vfs);
+  PrivateCopy copy;
+  if (o.verdict == Verdict::kFailed && fs::file_size(path + "-wal", ec) > 0 && !ec) {
+    // A read-only directory cannot hold the log's index, and SQLite reads no log without one:
+    // read a copy of both where it can.
+    if (std::string copied = copy.of(path); !copied.empty()) o = openChecked(copied, kRead, vfs);
   }
-  if (o.verdict == Verdict::kDamaged) return fail(path + " is damaged (" + o.reason + ")");
+  if (o.verdict == Verdict::kFailed) {
+    // No log to read (or no room for a copy): the main file as it stands.
+    o = openChecked(fileUri(path, "immutable=1"), kRead | SQLITE_OPEN_URI, vfs);
+  }
+  if (o.verdict == Verdict::kDamaged || o.verdict == Verdict::kForeign)
+    return fail(path + " is damaged (" + o.reason + ")");
   if (o.verdict != Verdict::kOk) return fail(o.reason);
 
   std::map<std::string, int> values;
@@ -491,18 +778,28 @@ std::optional<std::map<std::string, int>> SqliteStore::readOnly(const std::strin
     rc = loadRows(
         o.db, [&](std::string key, std::int32_t v) { values.emplace(std::move(key), v); },
         &skipped);
-  std::string why = rc == SQLITE_OK ? "" : errorText(o.db, rc);
+  why = rc == SQLITE_OK ? "" : errorText(o.db, rc);
   closeDb(o.db);
   if (rc != SQLITE_OK) return fail(why);
   return values;
 }
 
-std::unique_ptr<Store> openStore(const std::string& dir, const SqliteStoreOptions& options) {
+std::unique_ptr<Store> openStore(const std::string& dir, const SqliteStoreOptions& options,
+                                 bool* inUse) {
   std::string why;
-  if (auto store = SqliteStore::open(dir, options, &why)) return store;
+  bool held = false;
+  if (auto store = SqliteStore::open(dir, options, &why, &held)) return store;
   const StoreWarn& warn = options.warn ? options.warn : StoreWarn(warnOnStderr);
-  warn("zandrivo: cannot save progress in " + (dir.empty() ? std::string("(none)") : dir) + ": " +
-       why + "; playing on without saving");
+  if (held) {
+    warn(why);
+    if (inUse) {
+      *inUse = true;
+      return nullptr;
+    }
+  } else {
+    warn("zandrivo: cannot save progress in " + (dir.empty() ? std::string("(none)") : dir) + ": " +
+         why + "; playing on without saving");
+  }
   // A read-only directory still holds the player's progress: play on with it.
   auto memory = std::make_unique<MemoryStore>();
   if (auto values = SqliteStore::readOnly(dir, nullptr, options.vfs)) {

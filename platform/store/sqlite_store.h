@@ -34,13 +34,17 @@ class SqliteStore : public Store {
  public:
   static constexpr const char* kFileName = "progress.db";
 
-  // Opens or creates DIR/progress.db (creating DIR with its parents). A file that is not a
-  // readable store is moved aside to progress.db.corrupt-YYYYMMDD-HHMMSS with one warning line,
-  // and the store starts empty. Returns nullptr with the reason in *error when the directory or
-  // file cannot be written at all.
+  static constexpr const char* kLockName = "progress.lock";
+
+  // Opens or creates DIR/progress.db (creating DIR with its parents) and holds DIR/progress.lock
+  // while it is open, so no second game or store command writes the same progress. A file that
+  // is not a readable store of ours is moved aside to progress.db.corrupt-YYYYMMDD-HHMMSS with
+  // one warning line, and the store starts empty. Returns nullptr with the reason in *error when
+  // the directory or file cannot be written at all; when another process holds the lock, *error
+  // is the one line to show and *inUse is set.
   static std::unique_ptr<SqliteStore> open(const std::string& dir,
                                            const SqliteStoreOptions& options = {},
-                                           std::string* error = nullptr);
+                                           std::string* error = nullptr, bool* inUse = nullptr);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
@@ -59,8 +63,13 @@ class SqliteStore : public Store {
   // Transactions committed so far (a frame with writes costs exactly one).
   std::uint64_t transactions() const { return transactions_; }
 
-  // Reads DIR/progress.db without writing anything (no file is created or moved). A missing
-  // file gives an empty map; a damaged or unreadable one gives nullopt and the reason.
+  // Asks the checkpoint thread, after the next flush, to copy the log into the main file.
+  void requestCheckpoint() override { checkpointWanted_ = true; }
+
+  // Reads DIR/progress.db without writing anything there (no file is created or moved; a log
+  // that cannot be read in place is read from a private copy). A missing file gives an empty
+  // map; a damaged, foreign or unreadable one gives nullopt and the reason. Works while a game
+  // holds the store.
   static std::optional<std::map<std::string, int>> readOnly(const std::string& dir,
                                                             std::string* error = nullptr,
                                                             const char* vfs = nullptr);
@@ -70,6 +79,7 @@ class SqliteStore : public Store {
   class Checkpointer;
   bool prepare(const SqliteStoreOptions& options, bool fresh, std::string* error);
   void close();
+  void save();
   static int onWalCommit(void* self, sqlite3* db, const char* name, int pages);
 
   sqlite3* db_ = nullptr;
@@ -88,10 +98,15 @@ class SqliteStore : public Store {
   // Copies the log back into the file off the frame; started on the first full log.
   std::unique_ptr<Checkpointer> checkpointer_;
   const char* vfs_ = nullptr;
+  bool checkpointWanted_ = false;
+  // The lock on DIR/progress.lock; -1 where none could be made (a read-only place).
+  int lockFd_ = -1;
 };
 
 // The best store for DIR: the SQLite store, or (after one warning line that progress cannot be
-// saved) a memory store holding whatever could still be read from DIR.
-std::unique_ptr<Store> openStore(const std::string& dir, const SqliteStoreOptions& options = {});
+// saved) a memory store holding whatever could still be read from DIR. When another running
+// game holds DIR, says so in one line and, if `inUse` is given, sets it and returns nullptr.
+std::unique_ptr<Store> openStore(const std::string& dir, const SqliteStoreOptions& options = {},
+                                 bool* inUse = nullptr);
 
 }  // namespace zd

@@ -20,6 +20,9 @@ class Store {
   std::map<std::string, int> all() const;
   // Writes the changes since the last flush in one go. The runtime calls it every frame.
   virtual void flush() {}
+  // A match ended: after the next flush, the saved progress should reach the main file soon,
+  // off the frame. Nothing to do for a store without a log.
+  virtual void requestCheckpoint() {}
 
  protected:
   struct Change {

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -224,6 +225,29 @@ const Damage kDamages[] = {
      }},
     {"a progress table of other columns",
      [](const std::string& p) { rawSql(p, "CREATE TABLE progress(id INTEGER, name TEXT)"); }},
+    // Our names, but every save would be lost or refused.
+    {"a text value column",
+     [](const std::string& p) {
+       rawSql(p,
+              "CREATE TABLE progress(key TEXT PRIMARY KEY, value TEXT);"
+              "INSERT INTO progress VALUES('SavedQuest', 5)");
+     }},
+    {"no primary key",
+     [](const std::string& p) {
+       rawSql(p,
+              "CREATE TABLE progress(key TEXT, value INTEGER);"
+              "INSERT INTO progress VALUES('SavedQuest', 5)");
+     }},
+    {"an integer key column",
+     [](const std::string& p) {
+       rawSql(p, "CREATE TABLE progress(key INTEGER PRIMARY KEY, value INTEGER)");
+     }},
+    {"a view",
+     [](const std::string& p) {
+       rawSql(p,
+              "CREATE TABLE kept(key TEXT PRIMARY KEY, value INTEGER);"
+              "CREATE VIEW progress AS SELECT key, value FROM kept");
+     }},
     {"truncated store",
      [](const std::string& p) {
        fillStore(std::filesystem::path(p).parent_path().string(), 3000);
@@ -303,6 +327,79 @@ TEST_F(SqliteStoreTest, TheLogOfADamagedFileGoesAsideWithIt) {
   ASSERT_GE(moved.size(), 2u);  // the file and its log (and the log's index)
   EXPECT_EQ(readBytes(dir.file(moved[0])), bytes) << "nothing may be written into it";
   EXPECT_EQ(readBytes(dir.file(moved[0] + "-wal")), log);
+}
+
+// A damaged store with its log and index, as a kill leaves them; and what each file held.
+std::map<std::string, std::string> damagedStoreWithLog(const std::string& dir) {
+  TempDir other;
+  fillStore(other.str(), 300);
+  std::string bytes = readBytes(other.file("progress.db"));
+  std::string log;
+  {
+    auto s = SqliteStore::open(other.str(), SqliteStoreOptions{[](const std::string&) {}});
+    s->setInt("key-with-a-longish-name-299", -1);
+    s->flush();
+    log = readBytes(other.file("progress.db-wal"));
+  }
+  for (std::size_t i = 0; i < 100; ++i) bytes[i] = 'Z';
+  const std::map<std::string, std::string> files{
+      {"", bytes}, {"-wal", log}, {"-shm", std::string(32768, '\0')}};
+  for (const auto& [suffix, content] : files) writeBytes(dir + "/progress.db" + suffix, content);
+  return files;
+}
+
+// A move-aside links every file under its new name, then drops the old names. A kill after any
+// of those steps leaves something the next start finishes, with every file kept as it was.
+TEST_F(SqliteStoreTest, AMoveAsideCutShortAtAnyStepIsFinishedByTheNextStart) {
+  const std::vector<std::string> suffixes{"", "-wal", "-shm"};
+  for (std::size_t done = 0; done <= 2 * suffixes.size(); ++done) {
+    SCOPED_TRACE("steps done before the kill: " + std::to_string(done));
+    TempDir here;
+    const auto files = damagedStoreWithLog(here.str());
+    const std::string from = here.file("progress.db");
+    const std::string to = here.file("progress.db.corrupt-20260101-120000");
+    for (std::size_t step = 0; step < done; ++step) {
+      const std::string& suffix = suffixes[step % suffixes.size()];
+      if (step < suffixes.size())
+        ASSERT_EQ(::link((from + suffix).c_str(), (to + suffix).c_str()), 0);
+      else
+        ASSERT_EQ(::unlink((from + suffix).c_str()), 0);
+    }
+
+    std::vector<std::string> lines;
+    SqliteStoreOptions o;
+    o.warn = [&](const std::string& line) { lines.push_back(line); };
+    std::string why;
+    auto s = SqliteStore::open(here.str(), o, &why);
+    ASSERT_TRUE(s) << why;
+    EXPECT_TRUE(s->all().empty());
+    // Killed after the last step, the move was whole; only its line was never printed.
+    EXPECT_EQ(lines.size(), done < 2 * suffixes.size() ? 1u : 0u);
+    const auto moved = test::namesStartingWith(here.path(), "progress.db.corrupt-");
+    ASSERT_EQ(moved.size(), 3u) << "one set of files aside, no more";
+    // The index may be rebuilt by SQLite's look at the file; the file and its log may not change.
+    for (const char* suffix : {"", "-wal"})
+      EXPECT_TRUE(readBytes(here.file(moved[0] + suffix)) == files.at(suffix))
+          << "progress.db" << suffix << " was not kept as it was";
+    if (done > 0) {
+      EXPECT_EQ(here.file(moved[0]), to) << "the move begun is the one finished";
+    }
+  }
+}
+
+// A log whose main file is gone still holds the progress; SQLite would drop it beside a new file.
+TEST_F(SqliteStoreTest, ALoneLogIsKeptAsideWithOneLine) {
+  const auto files = damagedStoreWithLog(dir.str());
+  std::filesystem::remove(dbPath());
+  auto s = open();
+  EXPECT_TRUE(s->all().empty());
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("progress.db-wal had no"), std::string::npos) << warnings[0];
+  const auto moved = corruptNames();
+  ASSERT_EQ(moved.size(), 2u);
+  EXPECT_EQ(moved[0] + "", moved[1].substr(0, moved[1].size() - 4) + "-shm");
+  EXPECT_TRUE(readBytes(dir.file(moved[1])) == files.at("-wal")) << "the log was not kept as it was";
+  EXPECT_NE(warnings[0].find(moved[1]), std::string::npos) << warnings[0];
 }
 
 TEST_F(SqliteStoreTest, ASecondDamageNeverOverwritesTheFirstOneMovedAside) {
