@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -261,16 +262,20 @@ TEST(StoreBinary, TheMainFileAloneHoldsTheFinishedMatchesOfAKilledGame) {
   const std::string data = dir.file("data");
   test::Child game({"--headless", "--autoplay", "--data-dir", data, "--seed", "5"},
                    dir.file("game"));
+  // The checkpoint runs off the frame, just after a match's last save: it gets this long.
+  const auto checkpointTime = std::chrono::milliseconds(1000);
   int seen = 0;
+  std::chrono::steady_clock::time_point seenAt;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (seen < 3 && std::chrono::steady_clock::now() < until && !game.poll()) {
-    if (auto v = test::readProgress(data + "/progress.db"); v && v->count("SavedQuest"))
-      seen = v->at("SavedQuest");
+  while (std::chrono::steady_clock::now() < until && !game.poll()) {
+    if (seen >= 3 && std::chrono::steady_clock::now() > seenAt + checkpointTime) break;
+    if (auto v = test::readProgress(data + "/progress.db"); v && v->count("SavedQuest")) {
+      if (seen < 3 && v->at("SavedQuest") >= 3) seenAt = std::chrono::steady_clock::now();
+      seen = std::max(seen, std::min(v->at("SavedQuest"), 3));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ASSERT_GE(seen, 3) << "the pilot won no matches";
-  game.kill(SIGSTOP);  // no further match may end while the checkpoint is given its time
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   game.kill();
   game.wait();
 
