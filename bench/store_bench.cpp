@@ -1,5 +1,6 @@
 // The progress store's costs: a read (the match loop reads several keys every frame) beside a
-// plain hash map, and a frame that wrote ten keys and saved them.
+// plain hash map, a frame that wrote ten keys and saved them, and a match end's frame, which
+// also asks for a checkpoint.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -150,6 +151,35 @@ void BM_SavingFrameAmongIdleFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_SavingFrameAmongIdleFrames)
     ->Iterations(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// A match end: the frame saves ten keys and asks for a checkpoint, which runs on the store's
+// thread while idle frames follow (20 ms here). Only the saving frame is timed: the checkpoint
+// must not reach it.
+void BM_MatchEndFrameWithCheckpoint(benchmark::State& state) {
+  BenchStore store;
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : BenchStore::keys())
+    if (keys.size() < 10) keys.push_back(key);
+  double worstMs = 0;
+  int value = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    for (const std::string& key : keys) store->setInt(key, ++value);
+    store->requestCheckpoint();
+    store->flush();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(took.count());
+    worstMs = std::max(worstMs, took.count() * 1000.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  state.counters["worst_ms"] = worstMs;
+  // The checkpoints keep the log from growing past a few frames.
+  state.counters["log_MB"] = store.logMegabytes();
+}
+BENCHMARK(BM_MatchEndFrameWithCheckpoint)
+    ->Iterations(300)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
