@@ -366,7 +366,18 @@ TEST(StoreKill, AKillAtEveryStepOfAMoveAsideLosesNothing) {
 
 // Killed at each write into progress.db: with the log, those are the checkpoints (and making the
 // file). Nothing committed is lost, and after the next start's exit the main file alone holds it.
+// Clang links its sanitizer runtime into the game itself, and its write interceptors come before
+// any preloaded library: the shim never sees the writes there.
+#if defined(__clang__) && defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZD_WRITES_HIDDEN_FROM_SHIM 1
+#endif
+#endif
+
 TEST(StoreKill, AKillAtEveryWriteOfACheckpointLosesNothing) {
+#ifdef ZD_WRITES_HIDDEN_FROM_SHIM
+  GTEST_SKIP() << "clang's sanitizer runtime intercepts the writes before the shim";
+#endif
   int killed = 0;
   for (int step = 1; step < 12; ++step) {
     SCOPED_TRACE("killed at write " + std::to_string(step));
