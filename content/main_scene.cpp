@@ -93,30 +93,21 @@ Object& successCamera(Scene& s, const char* name, Object* parent, Object* charac
   return cam;
 }
 
-// Level 17 hides the goal: cube markers show its mouth instead. Level 26 marks the ground
-// behind the line, where the ball has to land.
+// Level 17 hides the goal. Level 26 marks the ground behind the line, where the ball has to
+// land.
 void footballExtras(Scene& s, Build& b) {
   GameManager& gm = *b.gm;
   Vec3 left{-3.66f, 0, 0}, right{3.66f, 0, 0}, line{0, 0, 0}, back{0, 0, 2};
-  float barY = 2.44f;
   if (auto* goal = s.findComponent<GoalDetection>(true)) {
     if (goal->leftPost) left = goal->leftPost->position();
     if (goal->rightPost) right = goal->rightPost->position();
     if (goal->goalLine) line = goal->goalLine->position();
     if (goal->netBack) back = goal->netBack->position();
-    if (goal->bar) barY = goal->bar->position().y;
   }
 
+  // The rules switch it on in level 17 and hide the goal's meshes; it draws nothing itself,
+  // so the goal stays truly hidden rather than outlined.
   Object& cubes = s.createObject("CubeStop", b.football);
-  Material& cubeMat = flatMaterial("cubestop", Color::rgb(255, 200, 40));
-  const float c = 0.36f;
-  int n = 0;
-  for (float y = c * 0.5f; y < barY; y += c * 1.25f) {
-    box(s, "CubeStopCube" + std::to_string(n++), &cubes, {left.x, y, line.z}, {c, c, c}, cubeMat);
-    box(s, "CubeStopCube" + std::to_string(n++), &cubes, {right.x, y, line.z}, {c, c, c}, cubeMat);
-  }
-  for (float x = left.x; x <= right.x + 1e-3f; x += c * 1.25f)
-    box(s, "CubeStopCube" + std::to_string(n++), &cubes, {x, barY, line.z}, {c, c, c}, cubeMat);
   cubes.setActive(false);
   gm.football.cubestop = &cubes;
 

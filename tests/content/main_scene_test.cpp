@@ -288,6 +288,8 @@ TEST_F(MainSceneTest, LevelExtrasShowInTheirLevels) {
   EXPECT_TRUE(gm->football.cubestop->activeInHierarchy());
   EXPECT_FALSE(gm->football.tapp->activeInHierarchy());
   for (Object* part : gm->football.goalparts) EXPECT_FALSE(part->meshVisible);
+  // The hidden goal is not outlined by anything else either.
+  EXPECT_EQ(gm->football.cubestop->getComponentInChildren<MeshRenderer>(), nullptr);
   rt.shutdown();
   open(0, 26);
   EXPECT_TRUE(gm->football.tapp->activeInHierarchy());
