@@ -451,6 +451,7 @@ Object& buildTennisSet(Scene& scene, GameManager* gm) {
   marker->minZ = kBackZ;
   marker->maxZ = kNetZ;
   marker->reachFromZ = Player::kHalfCourtZ;
+  marker->reachTop = tune.userZoneHeight;
   // As the ball's body meets the floor: measured on this court.
   marker->restitution = 0.71f;
   marker->friction = 0.28f;

@@ -3,7 +3,8 @@
 // flight, while that point lies in the watched area (the user's half). Bounces in the strip the
 // user may not enter (beyond reachFromZ) are followed through to the next one. It turns to the
 // in-reach colour when the point lies under the hit zone of the user's character, and shrinks as
-// the ball comes down.
+// the ball comes down. A ball that would come down beyond the back or a side of the area is
+// shown where it leaves it, if it is low enough there to be kicked.
 #include <vector>
 
 #include "platform/render/color.h"
@@ -21,6 +22,7 @@ class LandingMarker : public Component {
   // The watched area of the floor, along x and z.
   float minX = -1e9f, maxX = 1e9f, minZ = -1e9f, maxZ = 1e9f;
   float reachFromZ = 1e9f;  // landings between this and maxZ are bounced through
+  float reachTop = 1e9f;    // a ball leaving the area higher than this is not shown
   // How the ball bounces on the floor (see rebound()).
   float restitution = 0.7f;
   float friction = 0.3f;
@@ -38,6 +40,7 @@ class LandingMarker : public Component {
 
  private:
   void hide();
+  bool exitPoint(Vec3 a, Vec3 b, Vec3& out, float& along) const;
   bool shown_ = false;
   bool reachable_ = false;
   Vec3 point_;

@@ -176,6 +176,28 @@ TEST_F(CourtViewTest, NoMarkerForBallsThatComeDownElsewhereOrWaitForAReset) {
   gm->tennis.ball->isGoingToReset = false;
 }
 
+// A ball that would come down beyond the back wall is shown where it leaves the half, along
+// its track on the floor, while it is low enough there to be kicked.
+TEST_F(CourtViewTest, ALongBallIsShownWhereItLeavesTheHalf) {
+  const struct {
+    Vec3 from, v;
+    bool shown;
+  } balls[] = {{{-2, 1.5f, 0}, {1, 5, -24}, true},    // about a metre up at the back wall
+               {{-2, 2, 0}, {1, 9, -20}, false}};     // five metres up: over everyone
+  for (auto& b : balls) {
+    openAndStart();
+    user->setPosition({6, 0, -15});
+    launch(b.from, b.v);
+    frames(1);
+    ASSERT_EQ(marker->shown(), b.shown);
+    if (!b.shown) continue;
+    const float back = find("TennisPlayerWall")->position().z + 0.25f;
+    EXPECT_NEAR(marker->point().z, back, 0.05f);
+    const Vec3 now = ballObj->position(), vel = body->velocity();
+    EXPECT_NEAR(marker->point().x, now.x + vel.x * (back - now.z) / vel.z, 0.05f);
+  }
+}
+
 // The marker turns to its in-reach colour when the user stands where the ball comes down, and
 // the footprint under the user lights up as the ball gets near.
 TEST_F(CourtViewTest, ReachCuesSayWhenTheBallWillBeKicked) {
