@@ -450,11 +450,7 @@ Object& buildTennisSet(Scene& scene, GameManager* gm) {
   marker->maxX = kHalfWidth;
   marker->minZ = kBackZ;
   marker->maxZ = kNetZ;
-  marker->reachFromZ = Player::kHalfCourtZ;
   marker->reachTop = tune.userZoneHeight;
-  // As the ball's body meets the floor: measured on this court.
-  marker->restitution = 0.71f;
-  marker->friction = 0.28f;
   marker->away = Color(1, 0.93f, 0.25f, 0.8f);
   marker->inReach = Color(0.3f, 1, 0.35f, 0.85f);
   marker->size = 0.9f;

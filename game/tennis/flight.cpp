@@ -1,6 +1,5 @@
 #include "game/tennis/flight.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace zd {
@@ -20,14 +19,6 @@ Landing predictLanding(Vec3 pos, Vec3 vel, float gravityY, float restY) {
   out.time = t;
   out.point = {pos.x + vel.x * t, restY, pos.z + vel.z * t};
   return out;
-}
-
-Vec3 rebound(Vec3 v, float restitution, float friction) {
-  const float vy = std::fabs(v.y);
-  const float along = std::sqrt(v.x * v.x + v.z * v.z);
-  float keep = 1;
-  if (along > 1e-6f) keep = std::max(0.0f, 1 - friction * (1 + restitution) * vy / along);
-  return {v.x * keep, vy * restitution, v.z * keep};
 }
 
 }  // namespace zd

@@ -17,7 +17,6 @@ namespace {
 
 // A ball rolling or resting on the floor comes down nowhere worth showing.
 constexpr float kLeastFlight = 0.08f;
-constexpr int kBouncesFollowed = 3;
 
 }  // namespace
 
@@ -65,23 +64,11 @@ void LandingMarker::lateUpdate() {
   if (!rb || (b && b->isGoingToReset)) return hide();
   const Vec3 g = rb->useGravity ? Physics::gravity : Vec3{};
   const float restY = floorY + ballRadius;
-  Vec3 vel = rb->velocity();
-  Vec3 from = ball->position();
+  const Vec3 vel = rb->velocity();
+  const Vec3 from = ball->position();
   Landing l = predictLanding(from, vel, g.y, restY);
   if (!l.found || l.time < kLeastFlight) return hide();
-  float time = l.time;
   auto inArea = [&](Vec3 p) { return p.x >= minX && p.x <= maxX && p.z >= minZ && p.z <= maxZ; };
-  // A bounce short of the user's reach is not where to go: follow the ball to the next one.
-  for (int bounce = 0; bounce < kBouncesFollowed && inArea(l.point) && l.point.z > reachFromZ;
-       ++bounce) {
-    const Vec3 impact{vel.x, vel.y + g.y * l.time, vel.z};
-    const Landing next = predictLanding(l.point, rebound(impact, restitution, friction), g.y, restY);
-    if (!next.found || !inArea(next.point)) break;
-    vel = rebound(impact, restitution, friction);
-    from = l.point;
-    l = next;
-    time += next.time;
-  }
   Vec3 p = l.point;
   // A ball flying out over the back or a side of the area still shows where it leaves it: that
   // is where the user can still meet it.
@@ -104,7 +91,7 @@ void LandingMarker::lateUpdate() {
   object().meshVisible = true;
   object().setPosition({p.x, floorY + 0.02f, p.z});
   // Wide while the ball is high, down to its own size as it lands.
-  const float across = size * (1 + 0.6f * std::min(time, 1.0f));
+  const float across = size * (1 + 0.6f * std::min(l.time, 1.0f));
   object().setLocalScale({across, 1, across});
   if (auto* mesh = object().getComponent<MeshRenderer>(); mesh && mesh->material)
     mesh->material->color = reachable_ ? inReach : away;

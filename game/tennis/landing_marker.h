@@ -1,8 +1,6 @@
 #pragma once
-// Shows on the court where the ball will come down within the user's reach, predicted from its
-// flight, while that point lies in the watched area (the user's half). Bounces in the strip the
-// user may not enter (beyond reachFromZ) are followed through to the next one. It turns to the
-// in-reach colour when the point lies under the hit zone of the user's character, and shrinks as
+// Shows on the court where the ball will next come down, predicted from its flight, while that
+// point lies in the watched area (the user's half). It turns to the in-reach colour when the point lies under the hit zone of the user's character, and shrinks as
 // the ball comes down. A ball that would come down beyond the back or a side of the area is
 // shown where it leaves it, if it is low enough there to be kicked.
 #include <vector>
@@ -21,11 +19,7 @@ class LandingMarker : public Component {
   float floorY = 0;
   // The watched area of the floor, along x and z.
   float minX = -1e9f, maxX = 1e9f, minZ = -1e9f, maxZ = 1e9f;
-  float reachFromZ = 1e9f;  // landings between this and maxZ are bounced through
   float reachTop = 1e9f;    // a ball leaving the area higher than this is not shown
-  // How the ball bounces on the floor (see rebound()).
-  float restitution = 0.7f;
-  float friction = 0.3f;
   std::vector<Player*> players;  // the one switched on is the user's
   Color away = Color::white();
   Color inReach = Color::green();

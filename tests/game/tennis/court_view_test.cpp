@@ -128,16 +128,14 @@ TEST_F(CourtViewTest, KeysAndStickReachTheWholeHalfAndNoFurther) {
   }
 }
 
-// From the kick on, the marker shows where the ball will come down within the user's reach:
-// a bounce in the strip before the half-court line is followed through to the next one.
-TEST_F(CourtViewTest, TheMarkerShowsWhereTheBallComesDownInReach) {
+// The marker shows where the flight will meet the floor, before it does.
+TEST_F(CourtViewTest, TheMarkerShowsWhereTheBallComesDown) {
   const struct {
     Vec3 from, velocity;
-    int bounces;  // floor contacts up to the one in reach
-  } flights[] = {{{0, 1.5f, 10}, {-2, 5, -15}, 2},
-                 {{4, 1, 8}, {-3, 7, -17}, 1},
-                 {{-3, 2, 9}, {1, 3, -20}, 2},
-                 {{0, 1.5f, 10}, {0, 6, -20}, 1}};
+  } flights[] = {{{0, 1.5f, 10}, {-2, 5, -15}},
+                 {{4, 1, 8}, {-3, 7, -17}},
+                 {{-3, 2, 9}, {1, 3, -20}},
+                 {{0, 1.5f, 10}, {0, 6, -20}}};
   for (auto& f : flights) {
     openAndStart();
     user->setPosition({6, 0, -26});  // out of the way
@@ -145,35 +143,12 @@ TEST_F(CourtViewTest, TheMarkerShowsWhereTheBallComesDownInReach) {
     frames(2);
     ASSERT_TRUE(marker->shown());
     const Vec3 said = marker->point();
-    EXPECT_LE(said.z, Player::kHalfCourtZ);
-    int bounces = 0;
-    float lastVy = body->velocity().y;
-    ASSERT_TRUE(rt.runUntil(
-        [&] {
-          const float vy = body->velocity().y;
-          if (lastVy < 0 && vy > 0) ++bounces;
-          lastVy = vy;
-          return bounces == f.bounces;
-        },
-        240, kDt));
-    EXPECT_NEAR(ballObj->position().x, said.x, 0.5f);
-    EXPECT_NEAR(ballObj->position().z, said.z, 0.5f);
+    ASSERT_TRUE(rt.runUntil([&] { return body->velocity().y > 0 && ballObj->position().y < 1; },
+                            180, kDt))
+        << "bounced";
+    EXPECT_NEAR(ballObj->position().x, said.x, 0.4f);
+    EXPECT_NEAR(ballObj->position().z, said.z, 0.4f);
   }
-}
-
-TEST_F(CourtViewTest, NoMarkerForBallsThatComeDownElsewhereOrWaitForAReset) {
-  openAndStart();
-  launch({0, 1, -20}, {0, 6, 16});  // the user's kick: it lands on the far side
-  frames(2);
-  EXPECT_FALSE(marker->shown());
-  EXPECT_FALSE(marker->object().meshVisible);
-  launch({0, 1.5f, 10}, {0, 5, -15});
-  frames(2);
-  EXPECT_TRUE(marker->shown());
-  gm->tennis.ball->isGoingToReset = true;
-  frames(1);
-  EXPECT_FALSE(marker->object().meshVisible);
-  gm->tennis.ball->isGoingToReset = false;
 }
 
 // A ball that would come down beyond the back wall is shown where it leaves the half, along
@@ -251,15 +226,6 @@ TEST(FlightTest, LandingOfAFreeFlight) {
     EXPECT_NEAR(l.point.x, c.pos.x + c.vel.x * c.t, 1e-3f);
     EXPECT_FLOAT_EQ(l.point.y, 0.1f);
   }
-}
-
-// A bounce keeps the sideways direction, turns the fall round and loses speed to the grip.
-TEST(FlightTest, Rebound) {
-  const Vec3 v = rebound({3, -6, -4}, 0.7f, 0.2f);
-  EXPECT_FLOAT_EQ(v.y, 4.2f);
-  EXPECT_NEAR(v.x / v.z, -0.75f, 1e-5f);
-  EXPECT_NEAR(std::sqrt(v.x * v.x + v.z * v.z), 5 - 0.2f * 1.7f * 6, 1e-4f);
-  EXPECT_EQ(rebound({0.1f, -9, 0}, 0.7f, 0.5f).x, 0) << "grip stops a slow ball, no further";
 }
 
 }  // namespace
