@@ -77,10 +77,10 @@ UiText& addText(Object& o, const char* text, float size) {
 
 }  // namespace
 
-OfflineAds::OfflineAds() { adState().current = this; }
+OfflineAds::OfflineAds() { state_.current = this; }
 
 OfflineAds::~OfflineAds() {
-  if (adState().current == this) adState().current = nullptr;
+  if (state_.current == this) state_.current = nullptr;
   if (anchor_) anchor_->owner = nullptr;
   // The buttons call back into us: take the layer away with us.
   if (layer_) layer_->scene().destroy(*layer_);

@@ -55,9 +55,10 @@ class OfflineAds : public FrameModule {
   static constexpr int kLayerSortOrder = 1000;
 
   // The global fill setting (--ads, the settings).
-  static inline AdFill& fill = adState().fill;
+  static inline AdState& state_ = adState();  // the engine context's
+  static inline AdFill& fill = state_.fill;
 
-  static OfflineAds* current() { return adState().current; }
+  static OfflineAds* current() { return state_.current; }
 
   OfflineAds();
   ~OfflineAds() override;

@@ -6,7 +6,7 @@
 namespace zd {
 
 void Log::write(std::string_view line) {
-  LogState& s = logState();
+  LogState& s = state_;
   if (s.capturing) s.captured.emplace_back(line);
   if (s.file && s.fileError == 0) {
     errno = 0;
@@ -18,7 +18,7 @@ void Log::write(std::string_view line) {
 }
 
 bool Log::contains(std::string_view line) {
-  const auto& c = logState().captured;
+  const auto& c = state_.captured;
   return std::find(c.begin(), c.end(), line) != c.end();
 }
 

@@ -24,27 +24,27 @@ class Log {
   static void write(std::string_view line);
   // False when no line would go anywhere: callers may skip building one.
   static bool enabled() {
-    const LogState& s = logState();
-    return s.capturing || s.file != nullptr || s.hook != nullptr;
+    return state_.capturing || state_.file != nullptr || state_.hook != nullptr;
   }
   // Where lines go besides the capture buffer; nullptr stops writing.
   static void setFile(std::FILE* f) {
-    logState().file = f;
-    logState().fileError = 0;
+    state_.file = f;
+    state_.fileError = 0;
   }
   // The errno of the first line the file did not take (a full disk), else 0. Lines after it are
   // not written: the file is cut either way.
-  static int fileError() { return logState().fileError; }
+  static int fileError() { return state_.fileError; }
   static void startCapture() {
-    logState().capturing = true;
-    logState().captured.clear();
+    state_.capturing = true;
+    state_.captured.clear();
   }
-  static void stopCapture() { logState().capturing = false; }
-  static const std::vector<std::string>& captured() { return logState().captured; }
+  static void stopCapture() { state_.capturing = false; }
+  static const std::vector<std::string>& captured() { return state_.captured; }
   static bool contains(std::string_view line);
-  static void setHook(std::function<void(std::string_view)> hook) {
-    logState().hook = std::move(hook);
-  }
+  static void setHook(std::function<void(std::string_view)> hook) { state_.hook = std::move(hook); }
+
+ private:
+  static inline LogState& state_ = logState();
 };
 
 inline void debugLog(std::string_view line) { Log::write(line); }

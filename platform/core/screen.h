@@ -15,6 +15,7 @@ ScreenState& screenState();  // the engine context's
 struct Screen {
   static inline int& width = screenState().width;
   static inline int& height = screenState().height;
+  static inline bool& focusLost = screenState().focusLost;
   static bool portrait() { return height > width; }
 };
 

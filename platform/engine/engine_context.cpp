@@ -36,24 +36,9 @@ WindowHooks& windowHooks() { return engine().window; }
 UiHooks& uiHooks() { return engine().ui; }
 Runtime*& runningRuntime() { return engine().runtime; }
 
-Runtime* Runtime::current() { return engine().runtime; }
 EngineContext& Runtime::context() { return engine(); }
 
-unsigned Object::activityChanges() { return engine().activityChanges; }
-void Object::noteChange() { ++engine().activityChanges; }
-unsigned Object::objectsFreed() { return engine().objectsFreed; }
-void Object::noteFreed() { ++engine().objectsFreed; }
-
-// Here beside the counter it reads, so the frame's loops ask it at the cost of a compare.
-bool Object::activeInHierarchy() const {
-  const unsigned now = engine().activityChanges;
-  if (activeStamp_ != now) {
-    activeCached_ = computeActiveInHierarchy();
-    activeStamp_ = now;
-  }
-  return activeCached_;
-}
-
-bool SdlInput::focusLost() { return engine().screen.focusLost; }
+unsigned& activityCounter() { return engine().activityChanges; }
+unsigned& freedCounter() { return engine().objectsFreed; }
 
 }  // namespace zd

@@ -127,7 +127,7 @@ void SdlInput::openController(int deviceIndex) {
 }
 
 void SdlInput::beginFrame() {
-  screenState().focusLost = false;
+  Screen::focusLost = false;
   downEdge_.fill(false);
   upEdge_.fill(false);
   pointerDownEdge_ = pointerUpEdge_ = false;
@@ -191,7 +191,7 @@ void SdlInput::handleEvent(const SDL_Event& e) {
           Screen::height = ph;
         }
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        screenState().focusLost = true;
+        Screen::focusLost = true;
         releaseAll();  // keys let go elsewhere would stay held otherwise
       }
       break;

@@ -3,6 +3,7 @@
 // game controller (stick and buttons double as keys so menus work with a pad).
 #include <functional>
 
+#include "platform/core/screen.h"
 #include "platform/input/input.h"
 #include "platform/scene/runtime.h"
 
@@ -30,7 +31,7 @@ class SdlInput : public FrameModule {
   void handleEvent(const SDL_Event& e);
 
   // The window lost the focus this frame.
-  static bool focusLost();
+  static bool focusLost() { return Screen::focusLost; }
   // F11 and Alt+Enter; the presenter sets it when it opens a window.
   static inline std::function<void()>& onToggleFullscreen = windowHooks().toggleFullscreen;
   static constexpr float kStickDeadzone = 0.25f;

@@ -3,7 +3,7 @@
 namespace zd {
 
 Texture& Assets::texture(const std::string& name) {
-  auto& slot = assetStore().textures[name];
+  auto& slot = store_.textures[name];
   if (!slot) {
     slot = std::make_unique<Texture>();
     slot->name = name;
@@ -12,7 +12,7 @@ Texture& Assets::texture(const std::string& name) {
 }
 
 Material& Assets::material(const std::string& name) {
-  auto& slot = assetStore().materials[name];
+  auto& slot = store_.materials[name];
   if (!slot) {
     slot = std::make_unique<Material>();
     slot->name = name;
@@ -21,18 +21,18 @@ Material& Assets::material(const std::string& name) {
 }
 
 Texture* Assets::findTexture(const std::string& name) {
-  auto it = assetStore().textures.find(name);
-  return it == assetStore().textures.end() ? nullptr : it->second.get();
+  auto it = store_.textures.find(name);
+  return it == store_.textures.end() ? nullptr : it->second.get();
 }
 
 Material* Assets::findMaterial(const std::string& name) {
-  auto it = assetStore().materials.find(name);
-  return it == assetStore().materials.end() ? nullptr : it->second.get();
+  auto it = store_.materials.find(name);
+  return it == store_.materials.end() ? nullptr : it->second.get();
 }
 
 void Assets::clear() {
-  assetStore().materials.clear();
-  assetStore().textures.clear();
+  store_.materials.clear();
+  store_.textures.clear();
 }
 
 }  // namespace zd

@@ -32,6 +32,9 @@ class Assets {
   static Texture* findTexture(const std::string& name);
   static Material* findMaterial(const std::string& name);
   static void clear();
+
+ private:
+  static inline AssetStore& store_ = assetStore();  // the engine context's
 };
 
 }  // namespace zd

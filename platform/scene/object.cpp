@@ -12,6 +12,15 @@ Object::~Object() {
   noteFreed();
 }
 
+bool Object::activeInHierarchy() const {
+  const unsigned now = activityChanges_;
+  if (activeStamp_ != now) {
+    activeCached_ = computeActiveInHierarchy();
+    activeStamp_ = now;
+  }
+  return activeCached_;
+}
+
 bool Object::computeActiveInHierarchy() const {
   for (const Object* o = this; o; o = o->parent_)
     if (!o->activeSelf_) return false;

@@ -10,6 +10,9 @@
 
 namespace zd {
 
+unsigned& activityCounter();  // the engine context's
+unsigned& freedCounter();     // the engine context's
+
 class Scene;
 
 class Object {
@@ -34,9 +37,9 @@ class Object {
   // Rises whenever any object is made, switched on or off, reparented or destroyed, or a
   // component is added or enabled or disabled; loops and caches use it to skip re-checking
   // when nothing changed.
-  static unsigned activityChanges();
+  static unsigned activityChanges() { return activityChanges_; }
   // Rises whenever an object is freed; lists of raw component pointers check it.
-  static unsigned objectsFreed();
+  static unsigned objectsFreed() { return objectsFreed_; }
 
   // --- hierarchy
   Object* parent() const { return parent_; }
@@ -113,8 +116,11 @@ class Object {
   void deactivateComponents();
   bool computeActiveInHierarchy() const;
   void touchTransform() { ++transformVersion_; }
-  static void noteChange();
-  static void noteFreed();
+  static void noteChange() { ++activityChanges_; }
+  static void noteFreed() { ++objectsFreed_; }
+  // The engine context's counters.
+  static inline unsigned& activityChanges_ = activityCounter();
+  static inline unsigned& objectsFreed_ = freedCounter();
   friend class Component;
 
   Scene* scene_;

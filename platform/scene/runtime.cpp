@@ -8,13 +8,13 @@
 namespace zd {
 
 Runtime::Runtime() {
-  runningRuntime() = this;
+  current_ = this;
   Time::reset();
 }
 
 Runtime::~Runtime() {
   shutdown();
-  if (runningRuntime() == this) runningRuntime() = nullptr;
+  if (current_ == this) current_ = nullptr;
 }
 
 void Runtime::shutdown() {
@@ -114,7 +114,7 @@ void Runtime::flush() {
 //   9. resume tasks waiting for the end of the frame.
 // Objects destroyed inside a step leave at the fixed point right after it.
 void Runtime::frame(float realDt) {
-  runningRuntime() = this;
+  current_ = this;
   ++Time::frameCount;
 
   // 1

@@ -42,7 +42,7 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
-  static Runtime* current();
+  static Runtime* current() { return current_; }
   // The engine state the frame reads and writes.
   static EngineContext& context();
 
@@ -78,6 +78,7 @@ class Runtime {
   void runStarts();
   void flush();
 
+  static inline Runtime*& current_ = runningRuntime();  // the engine context's
   SceneManager scenes_;
   Scheduler scheduler_;
   std::unique_ptr<PhysicsBackend> physics_;

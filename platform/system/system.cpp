@@ -101,14 +101,14 @@ bool System::openURL(const std::string& url) {
 }
 
 void System::shareText(const std::string& subject, const std::string& text) {
-  systemState().lastShared = subject.empty() ? text : subject + "\n" + text;
+  state_.lastShared = subject.empty() ? text : subject + "\n" + text;
   bool copied = false;
   if (!dryRun && SDL_WasInit(SDL_INIT_VIDEO))
-    copied = SDL_SetClipboardText(systemState().lastShared.c_str()) == 0;
-  systemState().noticeText = copied || dryRun
+    copied = SDL_SetClipboardText(state_.lastShared.c_str()) == 0;
+  state_.noticeText = copied || dryRun
                                  ? "Invitation copied to the clipboard - paste it to a friend!"
                                  : "Share this: " + text;
-  systemState().noticeUntil = Time::unscaledTime + kShareNoticeSeconds;
+  state_.noticeUntil = Time::unscaledTime + kShareNoticeSeconds;
 }
 
 void System::quit() {

@@ -34,22 +34,23 @@ class System {
   // and raises a short notice that says so (screens show it while shareNoticeUntil() lasts).
   static void shareText(const std::string& subject, const std::string& text);
   // The last shared text and until when its notice shows (real seconds, Time::unscaledTime).
-  static const std::string& lastShared() { return systemState().lastShared; }
-  static double shareNoticeUntil() { return systemState().noticeUntil; }
+  static const std::string& lastShared() { return state_.lastShared; }
+  static double shareNoticeUntil() { return state_.noticeUntil; }
   // What the notice says: whether the text reached the clipboard.
-  static const std::string& shareNoticeText() { return systemState().noticeText; }
+  static const std::string& shareNoticeText() { return state_.noticeText; }
   static constexpr double kShareNoticeSeconds = 2.5;
 
   static void quit();
   static const char* platformName() { return "Linux"; }
   // The game runs as shipped: the desktop is its device. A development tool that hosts the
   // scenes sets `editor`, which keeps device-only steps (ad set-up, some back keys) off.
-  static inline bool& editor = systemState().editor;
+  static inline SystemState& state_ = systemState();  // the engine context's
+  static inline bool& editor = state_.editor;
   static bool onDevice() { return !editor; }
 
   // Tests and headless runs: record (lastOpened, the log line) instead of starting a program.
-  static inline bool& dryRun = systemState().dryRun;
-  static inline std::string& lastOpened = systemState().lastOpened;
+  static inline bool& dryRun = state_.dryRun;
+  static inline std::string& lastOpened = state_.lastOpened;
 };
 
 }  // namespace zd
