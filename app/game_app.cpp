@@ -103,11 +103,59 @@ bool dumpStore(const Store& store, const std::string& path) {
 
 }  // namespace
 
-int runGame(const RunOptions& given) {
-  RunOptions o = given;
+// The run's state lives here, not on a stack: a browser returns from main and steps the frames
+// from its animation callback.
+struct GameSession::State {
+  explicit State(const RunOptions& given) : o(given) {}
+  RunOptions o;
+  std::unique_ptr<ReplayPlayer> player;
+  std::unique_ptr<Store> store;
+  LogFile log;
+  Runtime rt;
+  bool windowed = false;
+  Presenter presenter;
+  std::unique_ptr<SdlInput> live;
+  ScriptedInput scripted;
+  UiModule ui;
+  UiOverlay overlay{&ui};
+  OfflineAds ads;
+  Pilot pilot{scripted};
+  FocusPause focusPause;
+  MuteKey muteKey;
+  Recorder recorder;
+  float headlessDt = 1.0f / 60.0f;
+  std::chrono::steady_clock::time_point last;
+  long frames = 0;
+  MatchOutcome outcome = MatchOutcome::None;
+  bool ended = false, capped = false;
+};
+
+GameSession::GameSession(const RunOptions& options) : s_(std::make_unique<State>(options)) {}
+GameSession::~GameSession() = default;
+
+Store* GameSession::store() const { return s_->store.get(); }
+bool GameSession::windowed() const { return s_->windowed; }
+
+int GameSession::start() {
+  State& s = *s_;
+  RunOptions& o = s.o;
+  std::unique_ptr<ReplayPlayer>& player = s.player;
+  LogFile& log = s.log;
+  std::unique_ptr<Store>& store = s.store;
+  Runtime& rt = s.rt;
+  bool& windowed = s.windowed;
+  Presenter& presenter = s.presenter;
+  std::unique_ptr<SdlInput>& live = s.live;
+  ScriptedInput& scripted = s.scripted;
+  UiModule& ui = s.ui;
+  UiOverlay& overlay = s.overlay;
+  OfflineAds& ads = s.ads;
+  Pilot& pilot = s.pilot;
+  FocusPause& focusPause = s.focusPause;
+  Recorder& recorder = s.recorder;
+  MuteKey& muteKey = s.muteKey;
   // A replay brings its own seed, first scene, level, ads and starting store, and runs
   // headless on a copy so the player's saves are never touched.
-  std::unique_ptr<ReplayPlayer> player;
   if (!o.replay.empty()) {
     player = std::make_unique<ReplayPlayer>();
     if (!player->open(o.replay)) return 2;
@@ -132,7 +180,6 @@ int runGame(const RunOptions& given) {
   }
 
   // The store first: a second game on the same progress stops before it touches anything.
-  std::unique_ptr<Store> store;
   if (player) {
     store = std::make_unique<MemoryStore>();
     for (auto& [k, v] : player->header().store) store->setInt(k, v);
@@ -143,11 +190,9 @@ int runGame(const RunOptions& given) {
     if (!store) return 2;
   }
 
-  LogFile log;
   if (!openLog(o.logFile, log)) return 2;
   Random::seed(o.seed);
   PilotRandom::seed(o.seed);
-  Runtime rt;
   rt.setStore(store.get());
   rt.setPhysics(std::make_unique<BulletWorld>());
   content::registerScenes(rt.scenes());
@@ -178,16 +223,7 @@ int runGame(const RunOptions& given) {
 
   // Modules, in frame order: live events, the pilot's decisions, the scripted pointer, the UI's
   // claim on the pointer, the ads, then drawing.
-  bool windowed = !o.headless;
-  Presenter presenter;
-  std::unique_ptr<SdlInput> live;
-  ScriptedInput scripted;
-  UiModule ui;
-  UiOverlay overlay(&ui);
-  OfflineAds ads;
-  Pilot pilot(scripted);
-  FocusPause focusPause;
-  MuteKey muteKey;
+  windowed = !o.headless;
 
   // The player's settings (sound, window, frame cap) apply to windowed play; headless runs and
   // replays keep the defaults so they run the same everywhere.
@@ -229,7 +265,6 @@ int runGame(const RunOptions& given) {
   } else if (o.autoplay || !windowed) {
     rt.addModule(&scripted);
   }
-  Recorder recorder;
   if (!o.record.empty()) {
     Replay header;
     header.seed = o.seed;
@@ -249,42 +284,72 @@ int runGame(const RunOptions& given) {
 
   rt.scenes().loadScene(first);
 
-  const float headlessDt = 1.0f / static_cast<float>(o.fps);
-  auto last = std::chrono::steady_clock::now();
-  long frames = 0;
-  MatchOutcome outcome = MatchOutcome::None;
-  bool ended = false, capped = false;
-  while (!rt.quitRequested()) {
-    if (o.frames && frames >= *o.frames) break;
-    if (o.seconds && Time::unscaledTime >= *o.seconds - 1e-9) break;
-    // A replay plays to its own end; any other headless run stops at the cap, and says so.
-    if (!windowed && !player && Time::unscaledTime > kHeadlessSafetySeconds) {
-      capped = true;
-      break;
-    }
-    if (player && !player->advance()) break;
-    float dt = player ? player->dt() : headlessDt;
-    auto frameStart = std::chrono::steady_clock::now();
-    if (windowed) {
-      dt = std::chrono::duration<float>(frameStart - last).count();
-      last = frameStart;
-    }
-    rt.frame(dt);
-    if (windowed) Settings::capFrame(frameStart);
-    ++frames;
-    if (o.untilEnd) {
-      outcome = matchOutcome(rt.scenes());
-      if (outcome != MatchOutcome::None) {
-        ended = true;
-        break;
-      }
-    }
-    if (o.untilLevel && store->getInt(progress::kSavedQuest) >= *o.untilLevel) {
-      // The win that reached the level shows its result in this very frame: its line too.
-      if (o.autoplay) pilot.menus().reportNow();
-      break;
+  s.headlessDt = 1.0f / static_cast<float>(o.fps);
+  s.last = std::chrono::steady_clock::now();
+  return -1;
+}
+
+bool GameSession::step() {
+  State& s = *s_;
+  const float headlessDt = s.headlessDt;
+  auto& last = s.last;
+  RunOptions& o = s.o;
+  std::unique_ptr<ReplayPlayer>& player = s.player;
+  std::unique_ptr<Store>& store = s.store;
+  Runtime& rt = s.rt;
+  bool& windowed = s.windowed;
+  Pilot& pilot = s.pilot;
+  long& frames = s.frames;
+  MatchOutcome& outcome = s.outcome;
+  bool& ended = s.ended;
+  bool& capped = s.capped;
+  if (rt.quitRequested()) return false;
+  if (o.frames && frames >= *o.frames) return false;
+  if (o.seconds && Time::unscaledTime >= *o.seconds - 1e-9) return false;
+  // A replay plays to its own end; any other headless run stops at the cap, and says so.
+  if (!windowed && !player && Time::unscaledTime > kHeadlessSafetySeconds) {
+    capped = true;
+    return false;
+  }
+  if (player && !player->advance()) return false;
+  float dt = player ? player->dt() : headlessDt;
+  auto frameStart = std::chrono::steady_clock::now();
+  if (windowed) {
+    dt = std::chrono::duration<float>(frameStart - last).count();
+    last = frameStart;
+  }
+  rt.frame(dt);
+  if (windowed && !pacedByHost) Settings::capFrame(frameStart);
+  ++frames;
+  if (o.untilEnd) {
+    outcome = matchOutcome(rt.scenes());
+    if (outcome != MatchOutcome::None) {
+      ended = true;
+      return false;
     }
   }
+  if (o.untilLevel && store->getInt(progress::kSavedQuest) >= *o.untilLevel) {
+    // The win that reached the level shows its result in this very frame: its line too.
+    if (o.autoplay) pilot.menus().reportNow();
+    return false;
+  }
+  return true;
+}
+
+int GameSession::finish() {
+  State& s = *s_;
+  RunOptions& o = s.o;
+  std::unique_ptr<ReplayPlayer>& player = s.player;
+  LogFile& log = s.log;
+  std::unique_ptr<Store>& store = s.store;
+  Runtime& rt = s.rt;
+  bool& windowed = s.windowed;
+  Presenter& presenter = s.presenter;
+  Recorder& recorder = s.recorder;
+  long& frames = s.frames;
+  MatchOutcome& outcome = s.outcome;
+  bool& ended = s.ended;
+  bool& capped = s.capped;
 
   // Every output asked for is checked; one that did not get written fails the run (status 1).
   bool written = true;
@@ -331,6 +396,14 @@ int runGame(const RunOptions& given) {
   presenter.close();
   if (damaged) return 2;
   return written && !capped ? 0 : 1;
+}
+
+int runGame(const RunOptions& options) {
+  GameSession session(options);
+  if (int status = session.start(); status >= 0) return status;
+  while (session.step()) {
+  }
+  return session.finish();
 }
 
 }  // namespace zd::app

@@ -1,7 +1,17 @@
 #pragma once
 // The OpenGL 3.3 core entry points the renderer uses, fetched through SDL once a context
-// exists. Only platform/render includes this.
+// exists. Only platform/render includes this. In the browser the same calls are WebGL 2
+// (OpenGL ES 3.0), whose header names the same function types.
+#ifdef __EMSCRIPTEN__
+#define GL_GLES_PROTOTYPES 0
+#include <GLES3/gl3.h>
+#ifndef GL_TEXTURE_MAX_ANISOTROPY
+#define GL_TEXTURE_MAX_ANISOTROPY 0x84FE
+#define GL_MAX_TEXTURE_MAX_ANISOTROPY 0x84FF
+#endif
+#else
 #include <GL/glcorearb.h>
+#endif
 
 namespace zd::gl {
 
@@ -83,8 +93,7 @@ namespace zd::gl {
   X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)                       \
   X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, glRenderbufferStorageMultisample) \
   X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)                       \
-  X(PFNGLREADBUFFERPROC, glReadBuffer)                                         \
-  X(PFNGLDRAWBUFFERPROC, glDrawBuffer)
+  X(PFNGLREADBUFFERPROC, glReadBuffer)
 
 #define ZD_GL_DECLARE(type, name) extern type name;
 ZD_GL_FUNCTIONS(ZD_GL_DECLARE)

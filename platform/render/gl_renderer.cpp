@@ -1,6 +1,11 @@
 #include "platform/render/gl_renderer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "platform/core/time.h"
@@ -21,11 +26,28 @@ const void* offsetPtr(std::size_t bytes) { return reinterpret_cast<const void*>(
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// WebGL names itself only; the renderer behind it is told by an extension, where the browser
+// offers it.
+EM_JS(char*, zd_webgl_renderer, (), {
+  var gl = GLctx;
+  var ext = gl && gl.getExtension("WEBGL_debug_renderer_info");
+  var name = ext ? gl.getParameter(ext.UNMASKED_RENDERER_WEBGL) : "";
+  return stringToNewUTF8(name || "");
+});
+#endif
+
 bool softwareRasterizer() {
+#ifdef __EMSCRIPTEN__
+  char* unmasked = zd_webgl_renderer();
+  std::string name = unmasked ? unmasked : "";
+  std::free(unmasked);
+#else
   const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   if (!r) return false;
   std::string name = r;
-  for (const char* soft : {"llvmpipe", "softpipe", "SWR", "Software"})
+#endif
+  for (const char* soft : {"llvmpipe", "softpipe", "SWR", "Software", "SwiftShader"})
     if (name.find(soft) != std::string::npos) return true;
   return false;
 }

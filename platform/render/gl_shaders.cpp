@@ -2,7 +2,11 @@
 
 namespace zd::glsl {
 
+#ifdef __EMSCRIPTEN__
+const char* const kPrelude = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
 const char* const kPrelude = "#version 330 core\n";
+#endif
 
 const char* const kLitVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;

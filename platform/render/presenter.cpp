@@ -118,9 +118,16 @@ bool Presenter::open(const WindowOptions& opts) {
     std::fprintf(stderr, "zandrivo: no video: %s\n", SDL_GetError());
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // WebGL 2: OpenGL ES 3.0.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -242,6 +249,12 @@ void Presenter::toggleFullscreen() {
 
 void Presenter::setVsync(bool on) {
   if (!window_) return;
+#ifdef __EMSCRIPTEN__
+  // The browser's animation callback paces the frames; SDL's swap interval would move the loop
+  // to timers.
+  (void)on;
+  return;
+#endif
   // Adaptive sync first; plain sync when the driver has none.
   if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
   SDL_GL_SetSwapInterval(on ? 1 : 0);

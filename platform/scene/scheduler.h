@@ -1,9 +1,9 @@
 #pragma once
 // Holds suspended tasks and resumes them at their points of the frame.
-#include <coroutine>
 #include <cstdint>
 #include <vector>
 
+#include "platform/scene/coroutine.h"
 #include "platform/scene/task.h"
 
 namespace zd {

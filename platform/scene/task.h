@@ -12,12 +12,13 @@
 // child Task is awaited only as a named local:
 //   auto loaded = [op] { return op->isDone; };   co_await waitUntil(loaded);
 //   Task reset = resetAfterDelay();               co_await reset;
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <type_traits>
 #include <utility>
+
+#include "platform/scene/coroutine.h"
 
 namespace zd {
 

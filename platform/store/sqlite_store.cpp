@@ -37,6 +37,13 @@ constexpr int kOpenBusyTimeoutMs = 1000;
 constexpr int kCheckpointPages = 1000;
 // Log size at which the saving frame checkpoints itself (about 16 MB).
 constexpr int kLogLimitPages = 4 * kCheckpointPages;
+#ifdef __EMSCRIPTEN__
+constexpr bool kWebBuild = true;
+#else
+constexpr bool kWebBuild = false;
+#endif
+// In the browser every sync copies the changed files whole into IndexedDB: keep the log short.
+constexpr int kWebCheckpointPages = 32;
 
 constexpr const char* kCreateSchema =
     "BEGIN IMMEDIATE;"
@@ -200,6 +207,9 @@ Opened openChecked(const std::string& name, int flags, const char* vfs) {
   }
   sqlite3_extended_result_codes(o.db, 1);
   sqlite3_busy_timeout(o.db, kOpenBusyTimeoutMs);
+  // The browser's file system has no shared memory for the log's index and the page is the
+  // only user of the file: one exclusive connection keeps that index in its own memory.
+  if (kWebBuild) query(o.db, "PRAGMA locking_mode = EXCLUSIVE", nullptr);
   // Closing would otherwise checkpoint a log into a file we are about to move aside as damaged,
   // and delete the log.
   sqlite3_db_config(o.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -409,6 +419,19 @@ bool stepDone(sqlite3_stmt* st, int* rcOut) {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// The browser gives a page no threads: the checkpoint waits for the gap after the frame
+// (SqliteStore::betweenFrames), on the one connection there is.
+class SqliteStore::Checkpointer {
+ public:
+  Checkpointer(std::string, const char*) {}
+  void request() { wanted_ = true; }
+  bool take() { return std::exchange(wanted_, false); }
+
+ private:
+  bool wanted_ = false;
+};
+#else
 // SQLite's automatic checkpoint runs inside the commit that fills the log and syncs twice, which
 // cost a frame 15 ms here once every thousand saves. A second connection on its own thread does
 // it instead; a PASSIVE checkpoint never blocks the game's writes.
@@ -472,6 +495,7 @@ class SqliteStore::Checkpointer {
   bool stopping_ = false;
   std::thread thread_;
 };
+#endif
 
 int SqliteStore::onWalCommit(void* self, sqlite3* db, const char*, int pages) {
   auto* store = static_cast<SqliteStore*>(self);
@@ -479,7 +503,7 @@ int SqliteStore::onWalCommit(void* self, sqlite3* db, const char*, int pages) {
     // Saves in every frame never let the thread's checkpoint finish, and the log only rewinds
     // after a finished one: do one here, as SQLite would, so the log stays bounded.
     sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  } else if (pages >= kCheckpointPages) {
+  } else if (pages >= kCheckpointPages || (kWebBuild && pages >= kWebCheckpointPages)) {
     try {
       if (!store->checkpointer_)
         store->checkpointer_ = std::make_unique<Checkpointer>(store->path_, store->vfs_);
@@ -683,6 +707,13 @@ bool SqliteStore::commit(std::string* error) {
   failing_ = false;
   ++transactions_;
   return true;
+}
+
+void SqliteStore::betweenFrames() {
+#ifdef __EMSCRIPTEN__
+  if (db_ && checkpointer_ && checkpointer_->take())
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+#endif
 }
 
 void SqliteStore::flush() {

@@ -56,6 +56,10 @@ class SqliteStore : public Store {
   // dirty). Prints nothing: the store command reports its own errors.
   bool commit(std::string* error = nullptr);
 
+  // Work that may not run inside a frame and has no thread of its own (the browser build): the
+  // log's checkpoint. The host calls it after each frame; elsewhere it does nothing.
+  void betweenFrames();
+
   const std::string& path() const { return path_; }
   const std::string& dir() const { return dir_; }
   // False while the last save failed.

@@ -1,8 +1,12 @@
 #include "platform/system/system.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <atomic>
 #include <cctype>
@@ -15,7 +19,28 @@
 #include "platform/core/time.h"
 #include "platform/scene/runtime.h"
 
+#ifdef __EMSCRIPTEN__
+// A new tab, with no way back into this page.
+EM_JS(int, zd_web_open, (const char* url), {
+  var w = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+  return w === null ? 0 : 1;
+});
+// The share sheet where the browser has one (1), else the clipboard (2); 0 when neither.
+EM_JS(int, zd_web_share, (const char* subject, const char* text, const char* whole), {
+  var s = UTF8ToString(subject), t = UTF8ToString(text), all = UTF8ToString(whole);
+  if (navigator.share) {
+    navigator.share({title: s, text: t}).catch(function() {});
+    return 1;
+  }
+  if (navigator.clipboard && navigator.clipboard.writeText) {
+    navigator.clipboard.writeText(all).catch(function() {});
+    return 2;
+  }
+  return 0;
+});
+#else
 extern char** environ;
+#endif
 
 namespace zd {
 
@@ -69,6 +94,13 @@ bool System::openURL(const std::string& url) {
   debugLog("open link " + target);
   lastOpened = target;
   if (dryRun) return true;
+#ifdef __EMSCRIPTEN__
+  if (!zd_web_open(target.c_str())) {
+    std::fprintf(stderr, "zandrivo: the browser did not open %s\n", target.c_str());
+    return false;
+  }
+  return true;
+#else
   // A second press while the desktop is still opening the first link opens nothing more.
   bool idle = false;
   if (!openerBusy.compare_exchange_strong(idle, true)) return false;
@@ -98,13 +130,27 @@ bool System::openURL(const std::string& url) {
     openerBusy = false;
   }
   return true;
+#endif
 }
 
 void System::shareText(const std::string& subject, const std::string& text) {
   state_.lastShared = subject.empty() ? text : subject + "\n" + text;
   bool copied = false;
+#ifdef __EMSCRIPTEN__
+  if (!dryRun) {
+    const int how =
+        zd_web_share(subject.c_str(), text.c_str(), state_.lastShared.c_str());
+    if (how == 1) {
+      state_.noticeText = "Share your invitation with a friend!";
+      state_.noticeUntil = Time::unscaledTime + kShareNoticeSeconds;
+      return;
+    }
+    copied = how == 2;
+  }
+#else
   if (!dryRun && SDL_WasInit(SDL_INIT_VIDEO))
     copied = SDL_SetClipboardText(state_.lastShared.c_str()) == 0;
+#endif
   state_.noticeText = copied || dryRun
                                  ? "Invitation copied to the clipboard - paste it to a friend!"
                                  : "Share this: " + text;

@@ -29,7 +29,11 @@ void UiOverlay::initGraphics(SDL_Window* window, void* glContext) {
   // The game's own cursor rules apply; ImGui must not change or hide it.
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
   ImGui_ImplSDL2_InitForOpenGL(window, glContext);
+#ifdef __EMSCRIPTEN__
+  ImGui_ImplOpenGL3_Init("#version 300 es");
+#else
   ImGui_ImplOpenGL3_Init("#version 330 core");
+#endif
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window, &w, &h);
   // Baked for the stage the text is sized by, which a portrait window makes lower than itself.
