@@ -14,7 +14,7 @@
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store.h"
 
-extern "C" void zd_web_link_audio_helpers();  // app/web/library.js
+extern "C" void zd_web_link_helpers();  // app/web/library.js
 
 namespace {
 
@@ -149,7 +149,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zd_frame_times() {
 }
 
 int main(int argc, char** argv) {
-  zd_web_link_audio_helpers();
+  zd_web_link_helpers();
   zd::app::RunOptions o;
   if (!parseArguments(argc, argv, o)) return 2;
   double cssW = 0, cssH = 0;

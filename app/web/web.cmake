@@ -2,7 +2,7 @@
 # ZD_WEB_OUT. Included by the top CMakeLists.txt when building with emcmake.
 zd_sources(ZD_APP_SRC app)
 # The command line's tools (store, balance) and its parser stay on the desktop.
-list(FILTER ZD_APP_SRC EXCLUDE REGEX ".*/app/(main|web_main|cli|balance|store_command)\\.cpp$")
+list(FILTER ZD_APP_SRC EXCLUDE REGEX ".*/app/(main|web_main|cli|number_args|balance|store_command)\\.cpp$")
 add_library(zd_app STATIC ${ZD_APP_SRC})
 target_compile_options(zd_app PRIVATE ${ZD_WARNINGS})
 target_link_libraries(zd_app PUBLIC zd_content)

@@ -1,0 +1,132 @@
+// The web build in headless Chromium, played as a player would: the page loads and draws the
+// main menu; a flick on level 2 scores; progress survives a reload; a damaged progress file is
+// moved aside and play starts afresh.
+//   node --test tests/web/browser_test.js   (ZD_WEB=build-web; scripts/web test runs it)
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert");
+const path = require("path");
+const { launch, Page, sleep, decodePng, colourCount } = require("./cdp.js");
+const { start } = require("./serve.js");
+
+const WEB = path.resolve(process.env.ZD_WEB || path.join(__dirname, "../../build-web"));
+const DATA = "/home/web_user/.local/share/zandrivo";
+
+let server, chrome, page, base;
+
+test.before(async () => {
+  server = await start(WEB, 0);
+  base = `http://127.0.0.1:${server.address().port}/index.html`;
+  chrome = await launch({ width: 1280, height: 720 });
+  page = await Page.create(chrome.browser);
+});
+
+test.after(async () => {
+  if (chrome) await chrome.close();
+  if (server) server.close();
+});
+
+const store = (command, key = "", value = "") =>
+  page.eval(`Module.ccall('zd_store', 'string', ['string', 'string', 'string'], ` +
+            `[${JSON.stringify(command)}, ${JSON.stringify(key)}, ${JSON.stringify(value)}])`);
+
+async function open(query = "") {
+  await page.goto(base + query);
+  await page.waitFor("window.zdFirstFrameMs", "the first frame");
+}
+
+// Everything written so far has reached IndexedDB.
+async function synced() {
+  await page.waitFor("typeof Module.zdSyncBusy === 'function' && !Module.zdSyncBusy()", "the sync");
+}
+
+async function viewport() {
+  return page.eval("({w: innerWidth, h: innerHeight})");
+}
+
+test("the page loads and draws the main menu", async () => {
+  await open("?log=-");
+  const firstFrameMs = await page.eval("window.zdFirstFrameMs");
+  await page.waitForConsole(/Loading complete/, "the main menu");
+  await sleep(1500);
+  const png = decodePng(await page.screenshot());
+  const colours = colourCount(png);
+  console.log(`# first frame after ${Math.round(firstFrameMs)} ms; ${colours} colours on the menu`);
+  // The loading text on its plain background has a few dozen; the menu's sky, stands, pitch,
+  // players and buttons have thousands.
+  assert.ok(colours > 1000, `only ${colours} colours: the menu was not drawn`);
+  assert.deepStrictEqual(page.errors, []);
+});
+
+test("a flick on level 2 scores and wins the level", async () => {
+  assert.strictEqual(await store("set", "SavedQuest", "2"), "ok");
+  await synced();
+  // No interstitial ad between the popup and the kick.
+  await open("?level=2&log=-&seed=3&ads=nofill");
+  await page.waitForConsole(/Football level 2/, "level 2");
+  await sleep(1500);
+  const { w, h } = await viewport();
+  // The goal popup's PLAY button.
+  await page.mouse("down", w / 2, h * 0.68);
+  await sleep(150);
+  await page.mouse("up", w / 2, h * 0.68);
+  await sleep(2000);
+  const frames = await page.eval("Module.ccall('zd_frame_times', 'string', [], [])");
+  console.log(`# football level 2: frames, mean and max ms of our frame: ${frames}`);
+  // A finger flick as the phone's player makes it: down below the aim, one quick move up to a
+  // point inside the goal beside the keeper (the view scales with the height), then lift.
+  await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 1 });
+  let scored = false;
+  for (let attempt = 0; attempt < 3 && !scored; ++attempt) {
+    const side = attempt % 2 ? -1 : 1;
+    const aim = { x: w / 2 + side * 0.156 * h, y: 0.406 * h };
+    await page.touch("down", aim.x, aim.y + 0.158 * h);
+    await sleep(100);
+    await page.touch("move", aim.x, aim.y);
+    await sleep(400);
+    await page.touch("up", aim.x, aim.y);
+    try {
+      await page.waitForConsole(/goaol/, "the goal", 8000);
+      scored = true;
+    } catch (e) {
+      await sleep(2000);  // the ball comes back to the spot
+    }
+  }
+  await page.send("Emulation.setTouchEmulationEnabled", { enabled: false });
+  assert.ok(scored, "no goal from three flicks");
+  await page.waitForConsole(/Win Func 2/, "the win");
+  await page.waitFor(`Module.ccall('zd_store', 'string', ['string', 'string', 'string'], ` +
+                     `['get', 'SavedQuest', '']) === '3'`, "level 3 unlocked", 20000);
+});
+
+test("progress survives a reload", async () => {
+  await synced();
+  await open();
+  assert.strictEqual(await store("get", "SavedQuest"), "3");
+  assert.deepStrictEqual(page.errors, []);
+});
+
+test("a damaged progress file is moved aside and play starts afresh", async () => {
+  // An unknown first scene ends the run before any frame, with the store closed: the file is ours.
+  await page.goto(base + "?scene=NoSuchScene");
+  await page.waitFor("document.getElementById('status').textContent.includes('could not start')",
+                     "the refused start");
+  await page.eval(`(() => {
+    FS.writeFile('${DATA}/progress.db', 'this is not a database, and it is long enough to be read'.repeat(80));
+    for (const f of ['-wal', '-shm']) { try { FS.unlink('${DATA}/progress.db' + f); } catch (e) {} }
+    Module.zdSync();
+  })()`);
+  await synced();
+  await open();
+  const warning = await page.waitForConsole(/is damaged .*moved it to .*progress\.db\.corrupt-/,
+                                            "the damage warning", 10000);
+  assert.match(warning, /starting with empty progress/);
+  const files = await page.eval(`FS.readdir('${DATA}')`);
+  assert.ok(files.some((f) => f.startsWith("progress.db.corrupt-")), files.join(" "));
+  assert.ok(["", "0"].includes(await store("get", "SavedQuest")), "progress was not fresh");
+  // And the fresh file is saved from now on.
+  assert.strictEqual(await store("set", "SavedQuest", "1"), "ok");
+  await synced();
+  await open();
+  assert.strictEqual(await store("get", "SavedQuest"), "1");
+});
