@@ -11,6 +11,7 @@
 
 #include "app/game_app.h"
 #include "app/options.h"
+#include "platform/settings/settings.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store.h"
 
@@ -20,6 +21,8 @@ namespace {
 
 std::unique_ptr<zd::app::GameSession> session;
 std::uint64_t savedTransactions = 0;
+// The settings panel writes settings.ini at each change; a change means a copy is due.
+zd::GameSettings savedSettings;
 
 // The time our frame takes (the browser's compositing comes on top), for the figures.
 struct FrameTimes {
@@ -82,14 +85,17 @@ void frame() {
     zd_web_stopped(status);
     return;
   }
-  zd::Store* store = session->store();
-  if (auto* sqlite = dynamic_cast<zd::SqliteStore*>(store)) {
+  bool wrote = false;
+  if (auto* sqlite = dynamic_cast<zd::SqliteStore*>(session->store())) {
     sqlite->betweenFrames();
-    if (sqlite->transactions() != savedTransactions) {
-      savedTransactions = sqlite->transactions();
-      zd_web_sync();
-    }
+    wrote = sqlite->transactions() != savedTransactions;
+    savedTransactions = sqlite->transactions();
   }
+  if (zd::Settings::current() != savedSettings) {
+    savedSettings = zd::Settings::current();
+    wrote = true;
+  }
+  if (wrote) zd_web_sync();
   const double ms = emscripten_get_now() - begin;
   if (!firstFrameDone) {
     firstFrameDone = true;
@@ -167,6 +173,7 @@ int main(int argc, char** argv) {
   }
   if (auto* sqlite = dynamic_cast<zd::SqliteStore*>(session->store()))
     savedTransactions = sqlite->transactions();
+  savedSettings = zd::Settings::current();
   zd_web_started();
   // Zero: the browser's animation callback sets the pace. main returns; the session lives on.
   emscripten_set_main_loop(frame, 0, 0);

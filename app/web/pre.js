@@ -17,8 +17,10 @@ Module.preRun.push(function () {
   Module.zdSync = function () {
     if (syncing) { again = true; return; }
     syncing = true;
+    var began = performance.now();
     FS.syncfs(false, function (err) {
       syncing = false;
+      Module.zdLastSyncMs = Math.round(performance.now() - began);
       if (err) console.error("zandrivo: cannot save progress in the browser: " + err);
       if (Module.zdSynced) Module.zdSynced(err);
       if (again) { again = false; Module.zdSync(); }

@@ -97,6 +97,23 @@ test("a flick on level 2 scores and wins the level", async () => {
   await page.waitForConsole(/Win Func 2/, "the win");
   await page.waitFor(`Module.ccall('zd_store', 'string', ['string', 'string', 'string'], ` +
                      `['get', 'SavedQuest', '']) === '3'`, "level 3 unlocked", 20000);
+  // A page left while its copy to IndexedDB runs loses that copy: the browser aborts it.
+  await synced();
+  console.log(`# the last copy to IndexedDB took ${await page.eval("Module.zdLastSyncMs")} ms`);
+});
+
+test("turned to portrait, the canvas and the shooting factors follow the screen", async () => {
+  await open("?level=2&log=-&seed=3&ads=nofill");
+  await page.waitForConsole(/Orientation : LandscapeLeft/, "the landscape factors");
+  await page.send("Emulation.setDeviceMetricsOverride",
+                  { width: 540, height: 960, deviceScaleFactor: 1, mobile: true });
+  try {
+    const line = await page.waitForConsole(/Orientation : Portrait/, "the portrait factors", 15000);
+    assert.match(line, /Screen height = 960\t Screen width = 540\b/);
+    assert.deepStrictEqual(await page.eval("[Module.canvas.width, Module.canvas.height]"), [540, 960]);
+  } finally {
+    await page.send("Emulation.clearDeviceMetricsOverride");
+  }
 });
 
 test("progress survives a reload", async () => {
