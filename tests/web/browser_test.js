@@ -123,6 +123,21 @@ test("progress survives a reload", async () => {
   assert.deepStrictEqual(page.errors, []);
 });
 
+test("the log is copied back between frames, so each sync stays small", async () => {
+  await open();
+  const wal = `(() => { try { return FS.stat('${DATA}/progress.db-wal').size; } catch (e) { return 0; } })()`;
+  // 200 saves inside one task: no frame runs between them, so the log only grows.
+  const grown = await page.eval(`(() => {
+    for (let i = 0; i < 200; ++i)
+      Module.ccall('zd_store', 'string', ['string', 'string', 'string'], ['set', 'LogTest' + i, '' + i]);
+    return ${wal};
+  })()`);
+  assert.ok(grown > 100 * 4096, `the log holds ${grown} bytes after 200 saves`);
+  // The next frames checkpoint it and cut it back.
+  await page.waitFor(`${wal} < 8 * 4096`, "the checkpoint", 10000);
+  for (let i = 0; i < 200; i += 50) assert.strictEqual(await store("get", "LogTest" + i), String(i));
+});
+
 test("a damaged progress file is moved aside and play starts afresh", async () => {
   // An unknown first scene ends the run before any frame, with the store closed: the file is ours.
   await page.goto(base + "?scene=NoSuchScene");
