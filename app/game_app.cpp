@@ -128,6 +128,10 @@ struct GameSession::State {
   long frames = 0;
   MatchOutcome outcome = MatchOutcome::None;
   bool ended = false, capped = false;
+
+  int start();
+  bool step(bool pacedByHost);
+  int finish();
 };
 
 GameSession::GameSession(const RunOptions& options) : s_(std::make_unique<State>(options)) {}
@@ -135,25 +139,11 @@ GameSession::~GameSession() = default;
 
 Store* GameSession::store() const { return s_->store.get(); }
 bool GameSession::windowed() const { return s_->windowed; }
+int GameSession::start() { return s_->start(); }
+bool GameSession::step() { return s_->step(pacedByHost); }
+int GameSession::finish() { return s_->finish(); }
 
-int GameSession::start() {
-  State& s = *s_;
-  RunOptions& o = s.o;
-  std::unique_ptr<ReplayPlayer>& player = s.player;
-  LogFile& log = s.log;
-  std::unique_ptr<Store>& store = s.store;
-  Runtime& rt = s.rt;
-  bool& windowed = s.windowed;
-  Presenter& presenter = s.presenter;
-  std::unique_ptr<SdlInput>& live = s.live;
-  ScriptedInput& scripted = s.scripted;
-  UiModule& ui = s.ui;
-  UiOverlay& overlay = s.overlay;
-  OfflineAds& ads = s.ads;
-  Pilot& pilot = s.pilot;
-  FocusPause& focusPause = s.focusPause;
-  Recorder& recorder = s.recorder;
-  MuteKey& muteKey = s.muteKey;
+int GameSession::State::start() {
   // A replay brings its own seed, first scene, level, ads and starting store, and runs
   // headless on a copy so the player's saves are never touched.
   if (!o.replay.empty()) {
@@ -284,25 +274,12 @@ int GameSession::start() {
 
   rt.scenes().loadScene(first);
 
-  s.headlessDt = 1.0f / static_cast<float>(o.fps);
-  s.last = std::chrono::steady_clock::now();
+  headlessDt = 1.0f / static_cast<float>(o.fps);
+  last = std::chrono::steady_clock::now();
   return -1;
 }
 
-bool GameSession::step() {
-  State& s = *s_;
-  const float headlessDt = s.headlessDt;
-  auto& last = s.last;
-  RunOptions& o = s.o;
-  std::unique_ptr<ReplayPlayer>& player = s.player;
-  std::unique_ptr<Store>& store = s.store;
-  Runtime& rt = s.rt;
-  bool& windowed = s.windowed;
-  Pilot& pilot = s.pilot;
-  long& frames = s.frames;
-  MatchOutcome& outcome = s.outcome;
-  bool& ended = s.ended;
-  bool& capped = s.capped;
+bool GameSession::State::step(bool pacedByHost) {
   if (rt.quitRequested()) return false;
   if (o.frames && frames >= *o.frames) return false;
   if (o.seconds && Time::unscaledTime >= *o.seconds - 1e-9) return false;
@@ -336,20 +313,7 @@ bool GameSession::step() {
   return true;
 }
 
-int GameSession::finish() {
-  State& s = *s_;
-  RunOptions& o = s.o;
-  std::unique_ptr<ReplayPlayer>& player = s.player;
-  LogFile& log = s.log;
-  std::unique_ptr<Store>& store = s.store;
-  Runtime& rt = s.rt;
-  bool& windowed = s.windowed;
-  Presenter& presenter = s.presenter;
-  Recorder& recorder = s.recorder;
-  long& frames = s.frames;
-  MatchOutcome& outcome = s.outcome;
-  bool& ended = s.ended;
-  bool& capped = s.capped;
+int GameSession::State::finish() {
 
   // Every output asked for is checked; one that did not get written fails the run (status 1).
   bool written = true;
