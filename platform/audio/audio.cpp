@@ -58,9 +58,9 @@ bool openMixer() { return Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, null
 
 void loadChunks() {
   for (auto& [name, clip] : allClips()) {
-    auto& buf = dev().stereo.emplace_back(clip.samples.size() * 2);
-    for (std::size_t i = 0; i < clip.samples.size(); ++i)
-      buf[2 * i] = buf[2 * i + 1] = clip.samples[i];
+    const std::vector<std::int16_t>& mono = clip.samples();
+    auto& buf = dev().stereo.emplace_back(mono.size() * 2);
+    for (std::size_t i = 0; i < mono.size(); ++i) buf[2 * i] = buf[2 * i + 1] = mono[i];
     Mix_Chunk* c = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(buf.data()),
                                      static_cast<Uint32>(buf.size() * sizeof(std::int16_t)));
     clip.chunk = c;
@@ -72,7 +72,7 @@ void loadChunks() {
 
 void Audio::init(bool silent) {
   shutdown();
-  allClips();  // made now, not on the first kick
+  // Silent, only the clips' lengths are needed; an open device makes them all below.
   if (silent) return;
   DeviceState& d = dev();
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
@@ -100,7 +100,7 @@ void Audio::init(bool silent) {
   d.open = true;
   d.silent = false;
   Mix_AllocateChannels(kChannels);
-  loadChunks();
+  loadChunks();  // made now, not on the first kick
   applyMaster();
 }
 

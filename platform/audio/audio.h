@@ -1,7 +1,9 @@
 #pragma once
-// Sound: clips made in code at start, sources on objects. Silent when headless or when no
-// device opens; sources still record what they played so tests can read it.
+// Sound: clips made in code, sources on objects. Silent when headless or when no device
+// opens; sources still record what they played so tests can read it.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,11 +11,23 @@
 
 namespace zd {
 
+// A clip's length is known up front; its samples are made on first use. A silent game never
+// asks for them, so nothing is synthesised headless, while an open device makes them all at
+// once so the first kick does not wait.
 struct AudioClip {
   std::string name;
   int sampleRate = 44100;
-  std::vector<std::int16_t> samples;  // mono
-  void* chunk = nullptr;              // the mixer's copy, when a device is open
+  std::size_t frames = 0;                        // mono samples the clip has, made or not
+  std::function<std::vector<std::int16_t>()> make;  // returns `frames` samples
+  void* chunk = nullptr;                         // the mixer's copy, when a device is open
+
+  const std::vector<std::int16_t>& samples();  // mono; made on the first call
+  bool made() const { return made_; }
+  double seconds() const { return sampleRate > 0 ? static_cast<double>(frames) / sampleRate : 0; }
+
+ private:
+  std::vector<std::int16_t> samples_;
+  bool made_ = false;
 };
 
 class AudioClips {

@@ -5,9 +5,7 @@
 namespace zd {
 
 namespace {
-double lengthOf(const AudioClip* c) {
-  return c && c->sampleRate > 0 ? static_cast<double>(c->samples.size()) / c->sampleRate : 0.0;
-}
+double lengthOf(const AudioClip* c) { return c ? c->seconds() : 0.0; }
 }  // namespace
 
 AudioSource::~AudioSource() {

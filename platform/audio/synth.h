@@ -1,5 +1,6 @@
 #pragma once
 // The game's sounds, made from a few oscillators and envelopes so no sound file ships.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -7,10 +8,13 @@ namespace zd::synth {
 
 constexpr int kRate = 44100;
 
+// Samples in a buffer of this length; a clip's length is known before it is made.
+constexpr std::size_t framesFor(float seconds) { return static_cast<std::size_t>(seconds * kRate); }
+
 // Mono float buffer, -1..1, built up by the makers below.
 struct Buffer {
   std::vector<float> s;
-  explicit Buffer(float seconds) : s(static_cast<std::size_t>(seconds * kRate), 0.0f) {}
+  explicit Buffer(float seconds) : s(framesFor(seconds), 0.0f) {}
 };
 
 // A note with a bell-like tone: sine plus soft harmonics, quick attack, exponential decay.

@@ -23,24 +23,55 @@ TEST(AudioClips, EveryClipIsShortAudibleAndStartsAndEndsAtRest) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->name, name);
     ASSERT_GT(c->sampleRate, 0);
-    const double seconds = static_cast<double>(c->samples.size()) / c->sampleRate;
+    // The length given before the clip is made is the length it has once made.
+    const double announced = c->seconds();
+    const std::vector<std::int16_t>& samples = c->samples();
+    EXPECT_EQ(samples.size(), c->frames);
+    EXPECT_DOUBLE_EQ(c->seconds(), announced);
+    const double seconds = static_cast<double>(samples.size()) / c->sampleRate;
     EXPECT_GT(seconds, 0.03);
     EXPECT_LT(seconds, 1.6);
     double sum = 0;
     int peak = 0;
-    for (std::int16_t s : c->samples) {
+    for (std::int16_t s : samples) {
       sum += static_cast<double>(s) * s;
       peak = std::max(peak, std::abs(static_cast<int>(s)));
     }
-    const double rms = std::sqrt(sum / c->samples.size());
+    const double rms = std::sqrt(sum / samples.size());
     EXPECT_GT(rms, 600) << "too quiet to hear";
     EXPECT_LT(peak, 32000) << "clipped";
     // A jump at either end is heard as a click.
-    EXPECT_LT(std::abs(c->samples.front()), 200);
-    EXPECT_LT(std::abs(c->samples.back()), 200);
+    EXPECT_LT(std::abs(samples.front()), 200);
+    EXPECT_LT(std::abs(samples.back()), 200);
   }
   EXPECT_EQ(AudioClips::get("nope"), nullptr);
-  EXPECT_NE(AudioClips::get("win")->samples, AudioClips::get("lose")->samples);
+  EXPECT_NE(AudioClips::get("win")->samples(), AudioClips::get("lose")->samples());
+}
+
+// Headless start-up must not pay for synthesis: a silent source plays for the clip's length
+// without its samples ever being made.
+TEST(AudioClips, SilentPlayNeverMakesTheSamples) {
+  int made = 0;
+  AudioClip clip;
+  clip.name = "probe";
+  clip.frames = 44100 / 2;
+  clip.make = [&] {
+    ++made;
+    return std::vector<std::int16_t>(44100 / 2, 1000);
+  };
+  Audio::init(true);
+  AudioSource src;
+  src.clip = &clip;
+  src.play();
+  src.playOneShot(&clip);
+  EXPECT_TRUE(src.isPlaying());
+  EXPECT_DOUBLE_EQ(clip.seconds(), 0.5);
+  EXPECT_EQ(made, 0);
+  EXPECT_FALSE(clip.made());
+  EXPECT_EQ(clip.samples().size(), 44100u / 2);
+  clip.samples();
+  EXPECT_EQ(made, 1) << "made once, then kept";
+  Audio::shutdown();
 }
 
 class AudioSources : public test::RuntimeFixture {
@@ -76,7 +107,7 @@ TEST_F(AudioSources, SourcesRecordAndPlayForTheClipLengthWhenSilent) {
   EXPECT_EQ(src->played, (std::vector<std::string>{"win", "kickHard", "win"}));
   EXPECT_TRUE(src->isPlaying());
 
-  const double length = static_cast<double>(src->clip->samples.size()) / src->clip->sampleRate;
+  const double length = src->clip->seconds();
   frames(static_cast<int>(length * 60) - 3);
   EXPECT_TRUE(src->isPlaying());
   frames(6);
