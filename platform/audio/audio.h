@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/played_clips.h"
 #include "platform/scene/component.h"
 
 namespace zd {
@@ -49,8 +50,8 @@ class AudioSource : public Component {
   void stop();
   bool isPlaying() const;
 
-  // Every clip name this source was asked to play, in order.
-  std::vector<std::string> played;
+  // The clips this source was asked to play: how many of each, the latest in order.
+  PlayedClips played;
 
   ~AudioSource() override;
   void awake() override;

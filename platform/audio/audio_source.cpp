@@ -15,7 +15,7 @@ AudioSource::~AudioSource() {
 
 void AudioSource::play() {
   if (!clip) return;
-  played.push_back(clip->name);
+  played.add(clip->name);
   stop();
   // Silent, the clip still "plays" for its length of real time, so isPlaying reads the same.
   playingUntil_ = loop ? -1.0 : Time::unscaledTime + lengthOf(clip);
@@ -34,7 +34,7 @@ void AudioSource::update() {
 
 void AudioSource::playOneShot(AudioClip* c, float volumeScale) {
   if (!c) return;
-  played.push_back(c->name);
+  played.add(c->name);
   // One-shots are nobody's main channel: stop() and isPlaying() leave them alone.
   audio_device::play(c, volume * volumeScale, false, nullptr);
 }

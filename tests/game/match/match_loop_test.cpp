@@ -254,11 +254,13 @@ TEST_F(MatchLoop, HitSoundPicksEachClipAboutEqually) {
   auto* source = gm->tennis.Players[0]->addComponent<AudioSource>();
   constexpr int kCalls = 3000;
   for (int i = 0; i < kCalls; ++i) gm->tennis.PlaytHitSound(source);
-  std::map<std::string, int> n;
-  for (const std::string& clip : source->played) ++n[clip];
-  ASSERT_EQ(n.size(), 3u);
-  for (const char* clip : {"kickSoft", "kickHard", "tap"})
-    EXPECT_NEAR(n[clip], kCalls / 3, 120) << clip;
+  ASSERT_EQ(source->played.size(), static_cast<std::size_t>(kCalls));
+  long picked = 0;
+  for (const char* clip : {"kickSoft", "kickHard", "tap"}) {
+    EXPECT_NEAR(source->played.count(clip), kCalls / 3, 120) << clip;
+    picked += source->played.count(clip);
+  }
+  EXPECT_EQ(picked, kCalls) << "no other clip";
   gm->tennis.PlaytHitSound(nullptr);  // no source, no sound, no crash
 }
 
