@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "content/build_helpers.h"
+#include "content/stands.h"
 #include "game/football/aim_marker.h"
+#include "game/football/goal_cheer.h"
 #include "game/football/ground_tap.h"
 #include "game/football/kick_rules.h"
 #include "game/football/shoot.h"
@@ -28,6 +30,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/assets.h"
 #include "platform/render/character_model.h"
+#include "platform/render/crowd.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/procedural.h"
 
@@ -104,35 +107,62 @@ void buildPitch(Scene& s, Object* root) {
   grill.tag = "grill";
   boxCollider(grill, {44, 1, 0.2f}, 0.3f);
 
-  // Tiers of a crowd: speckled bands, each row a step higher and further back.
-  Texture& crowd = Assets::texture("FootballCrowd", [&](Texture& tex) {
-    procedural::grass(tex, Color::rgb(150, 160, 185), Color::rgb(92, 100, 128), 2, 256, 5);
-  });
-  Material& stands = texturedMaterial("FootballStands", crowd);
-  for (int i = 0; i < 5; ++i) {
-    float z = 10 + i * 1.6f;
-    float y = 0.6f + i * 1.1f;
-    meshObject(s, root, "Stand" + std::to_string(i), MeshKind::Box, {0, y, z}, {70, 1.2f, 1.6f},
-               &stands)
-        .getComponent<MeshRenderer>()
-        ->uvScale = {14, 1};
-  }
-  for (int i = 0; i < 5; ++i) {
-    float z = -58 - i * 1.6f;
-    meshObject(s, root, "FarStand" + std::to_string(i), MeshKind::Box, {0, 0.6f + i * 1.1f, z},
-               {70, 1.2f, 1.6f}, &stands)
-        .getComponent<MeshRenderer>()
-        ->uvScale = {14, 1};
-  }
   meshObject(s, root, "FarBoards", MeshKind::Box, {0, 0.5f, -55}, {44, 1, 0.2f},
              &texturedMaterial("FootballBoards", boards))
       .getComponent<MeshRenderer>()
       ->uvScale = {4, 1};
-  Material& roof = material("FootballStandRoof", Color::rgb(60, 64, 78));
-  meshObject(s, root, "StandRoof", MeshKind::Box, {0, 6.6f, 15}, {72, 0.4f, 9}, &roof);
-  Material& side = material("FootballSideStands", Color::rgb(84, 92, 118));
-  for (float x : {-40.0f, 40.0f})
-    meshObject(s, root, "SideStand", MeshKind::Box, {x, 2.5f, -15}, {6, 5, 70}, &side);
+  // Boards along the touchlines: drawn only, far outside any shot.
+  for (float x : {-33.0f, 33.0f})
+    meshObject(s, root, "SideBoards", MeshKind::Box, {x, 0.5f, -24}, {0.2f, 1, 58},
+               &texturedMaterial("FootballBoards", boards))
+        .getComponent<MeshRenderer>()
+        ->uvScale = {5, 1};
+}
+
+// The ground around the pitch: four stands full of people, and floodlights at the corners.
+Crowd& buildStadium(Scene& s, Object* root) {
+  Object& o = s.createObject("Stadium", root);
+  auto* crowd = o.addComponent<Crowd>();
+  crowd->seed = 17;
+  o.addComponent<GoalCheer>()->crowd = crowd;
+  crowd->shirts = {Color::rgb(30, 110, 220), Color::rgb(30, 110, 220), Color::rgb(250, 250, 250),
+                   Color::rgb(250, 200, 40), Color::rgb(230, 60, 40),  Color::rgb(40, 170, 90),
+                   Color::rgb(255, 140, 30), Color::rgb(90, 200, 255), Color::rgb(200, 60, 160)};
+  StandLook look{&material("FootballStandSteps", Color::rgb(150, 160, 182)),
+                 &material("FootballStandWall", Color::rgb(64, 84, 130)),
+                 &material("FootballStandRoof", Color::rgb(232, 236, 244))};
+  StandSpec behind;  // behind the goal, the one the kicker looks at
+  behind.front = {0, 0, 9.5f};
+  behind.facing = 180;
+  behind.length = 74;
+  behind.rows = 12;
+  // The front row above the crossbar as the kicker sees it: the goal stands out against a
+  // plain wall, not against faces.
+  behind.firstSeat = 2.7f;
+  stand(s, &o, "GoalStand", behind, look, *crowd);
+  StandSpec far = behind;  // behind the kicker, the keeper's view
+  far.front = {0, 0, -57.5f};
+  far.facing = 0;
+  far.rows = 12;
+  far.firstSeat = 1.2f;
+  stand(s, &o, "FarStand", far, look, *crowd);
+  for (float side : {-1.0f, 1.0f}) {
+    StandSpec along;
+    along.front = {side * 36.5f, 0, -24};
+    along.facing = side < 0 ? 90 : -90;
+    along.length = 62;
+    along.rows = 10;
+    stand(s, &o, side < 0 ? "LeftStand" : "RightStand", along, look, *crowd);
+  }
+  Material& mast = material("FootballFloodlightMast", Color::rgb(96, 104, 120));
+  Material& lamps = material("FootballFloodlightLamps", Color::rgb(255, 250, 225));
+  lamps.unlit = true;
+  int i = 0;
+  for (float x : {-43.0f, 43.0f})
+    for (float z : {16.0f, -64.0f})
+      floodlight(s, &o, "Floodlight" + std::to_string(i++), {x, 0, z}, 30, {0, 0, -20}, &mast,
+                 &lamps);
+  return *crowd;
 }
 
 // ------------------------------------------------------------------ the goal
@@ -307,6 +337,7 @@ Object& buildFootballSet(Scene& scene, GameManager* gm) {
   std::vector<Texture*> shirts = outfits();
 
   buildPitch(scene, &root);
+  buildStadium(scene, &root);
   GoalParts goal = buildGoal(scene, &root);
   buildVolumes(scene, &root);
   GoalSuccessMark* successMark = buildSuccessMarks(scene, &root);

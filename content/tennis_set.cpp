@@ -1,10 +1,12 @@
 #include "content/tennis_set.h"
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "content/build_helpers.h"
+#include "content/stands.h"
 #include "game/match/game_manager.h"
 #include "game/progress/player_data.h"
 #include "game/tennis/ball.h"
@@ -13,6 +15,7 @@
 #include "game/tennis/kick_flash.h"
 #include "game/tennis/landing_marker.h"
 #include "game/tennis/player.h"
+#include "game/tennis/point_cheer.h"
 #include "game/tennis/reach_cue.h"
 #include "game/tennis/shot_manager.h"
 #include "platform/anim/animator.h"
@@ -21,6 +24,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/assets.h"
 #include "platform/render/character_model.h"
+#include "platform/render/crowd.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/procedural.h"
 #include "platform/ui/ui.h"
@@ -111,19 +115,87 @@ Records& records() {
   return r;
 }
 
+// ------------------------------------------------------------------ the arena
+
+// Around the court: an apron, boards, four stands with a crowd, floodlights, and open land with
+// hills to the horizon. Drawn only: nothing of it has a collider, and all of it stands beyond
+// the walls that keep the ball in.
+Crowd& buildArena(Scene& s, Object* root) {
+  Object& o = s.createObject("TennisArena", root);
+  meshObject(s, &o, "TennisLand", MeshKind::Plane, {0, -0.06f, -3}, {520, 1, 520},
+             &material("TennisLand", Color::rgb(112, 168, 98)));
+  meshObject(s, &o, "TennisApron", MeshKind::Plane, {0, -0.03f, -3}, {29, 1, 76},
+             &material("TennisApron", Color::rgb(52, 134, 108)));
+
+  Material& board = material("TennisBoard", Color::rgb(28, 92, 200));
+  Material& trim = material("TennisBoardTrim", Color::rgb(250, 204, 48));
+  auto boards = [&](const std::string& name, Vec3 centre, Vec3 size) {
+    meshObject(s, &o, name, MeshKind::Box, centre, size, &board);
+    meshObject(s, &o, name + "Trim", MeshKind::Box, {centre.x, size.y + 0.06f, centre.z},
+               {size.x + 0.02f, 0.12f, size.z + 0.02f}, &trim);
+  };
+  boards("TennisBoardsLeft", {-11.2f, 0.45f, -3}, {0.25f, 0.9f, 70});
+  boards("TennisBoardsRight", {11.2f, 0.45f, -3}, {0.25f, 0.9f, 70});
+  boards("TennisBoardsFar", {0, 0.45f, 31.5f}, {22.6f, 0.9f, 0.25f});
+  boards("TennisBoardsBack", {0, 0.45f, -38}, {22.6f, 0.9f, 0.25f});
+
+  auto* crowd = o.addComponent<Crowd>();
+  crowd->seed = 4;
+  crowd->shirts = {Color::rgb(30, 110, 220), Color::rgb(250, 250, 250), Color::rgb(250, 200, 40),
+                   Color::rgb(235, 60, 50),  Color::rgb(40, 170, 90),   Color::rgb(245, 140, 30),
+                   Color::rgb(120, 60, 200), Color::rgb(90, 200, 255),  Color::rgb(210, 40, 90)};
+  StandLook look{&material("TennisStandSteps", Color::rgb(156, 166, 188)),
+                 &material("TennisStandWall", Color::rgb(64, 84, 130)),
+                 &material("TennisStandRoof", Color::rgb(232, 236, 244))};
+  for (float side : {-1.0f, 1.0f}) {
+    StandSpec along;
+    along.front = {side * 12.5f, 0, -3};
+    along.facing = side < 0 ? 90 : -90;
+    along.length = 68;
+    along.rows = 12;
+    stand(s, &o, side < 0 ? "TennisStandLeft" : "TennisStandRight", along, look, *crowd);
+  }
+  StandSpec far;
+  far.front = {0, 0, 33};
+  far.facing = 180;
+  far.length = 24;
+  far.rows = 14;
+  stand(s, &o, "TennisStandFar", far, look, *crowd);
+  StandSpec back = far;  // behind the camera: seen from the end of a match
+  back.front = {0, 0, -47};
+  back.facing = 0;
+  back.rows = 10;
+  stand(s, &o, "TennisStandBack", back, look, *crowd);
+
+  Material& mast = material("TennisFloodlightMast", Color::rgb(96, 104, 120));
+  Material& lamps = material("TennisFloodlightLamps", Color::rgb(255, 250, 225));
+  lamps.unlit = true;
+  int i = 0;
+  for (float x : {-17.0f, 17.0f})
+    for (float z : {34.0f, -44.0f})
+      floodlight(s, &o, "TennisFloodlight" + std::to_string(i++), {x, 0, z}, 24, {0, 0, -3}, &mast,
+                 &lamps);
+
+  // Hills on the horizon, far enough that the haze softens them.
+  Material& hillA = material("TennisHillNear", Color::rgb(98, 146, 104));
+  Material& hillB = material("TennisHillFar", Color::rgb(112, 150, 150));
+  for (int k = 0; k < 14; ++k) {
+    float a = (k + 0.5f) * 2 * kPi / 14;
+    float r = 190 + 25 * std::sin(k * 2.3f);
+    float w = 110 + 30 * std::cos(k * 1.7f), h = 34 + 14 * std::sin(k * 3.1f);
+    Object& hill = meshObject(s, &o, "TennisHill", MeshKind::Sphere,
+                              {r * std::sin(a), -h * 0.15f, -3 + r * std::cos(a)}, {w, h, w * 0.5f},
+                              k % 2 ? &hillA : &hillB);
+    hill.setRotation(Quat::euler(0, a / kDeg2Rad, 0));
+  }
+  return *crowd;
+}
+
 // ------------------------------------------------------------------ the court
 
 void buildCourt(Scene& s, Object* root) {
-  Texture& grass = Assets::texture("TennisGrass", [&](Texture& tex) {
-    procedural::grass(tex, Color::rgb(92, 160, 74), Color::rgb(78, 142, 62), 10);
-  });
   Texture& clay = Assets::texture(
       "TennisCourt", [&](Texture& tex) { procedural::plain(tex, Color::rgb(58, 118, 176)); });
-
-  meshObject(s, root, "TennisGround", MeshKind::Plane, {0, -0.02f, -3}, {60, 1, 90},
-             &texturedMaterial("TennisGround", grass))
-      .getComponent<MeshRenderer>()
-      ->uvScale = {6, 9};
 
   // The floor: every bounce on it is a "court" contact, inside the lines or out.
   const float length = kFrontZ - kBackZ;
@@ -381,6 +453,7 @@ Object& buildTennisSet(Scene& scene, GameManager* gm) {
   Object& root = scene.createObject("TennisSet");
 
   buildCourt(scene, &root);
+  Crowd& crowd = buildArena(scene, &root);
 
   // The ball: bouncy, kicked by setting its velocity, put back by its own reset.
   Object& ballObj = scene.createObject("TennisBall", &root);
@@ -473,6 +546,9 @@ Object& buildTennisSet(Scene& scene, GameManager* gm) {
   courtCam->follow = users;
 
   if (gm) {
+    auto* cheer = crowd.object().addComponent<PointCheer>();
+    cheer->crowd = &crowd;
+    cheer->points = &gm->tennis.playerScore;
     gm->tennis.TennisGameObjs.push_back(&root);
     gm->tennis.ball = ball;
     gm->tennis.Players = users;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/crowd.h"
 #include "platform/render/render_settings.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene_manager.h"
@@ -121,6 +122,7 @@ void DrawList::collect(const SceneManager& scenes, Vec3 cameraPosition, float pi
   blended_.clear();
   blobs_.clear();
   trails_.clear();
+  crowds_.clear();
   light_ = {};
   bool lit = false;
   for (const auto& scene : scenes.openScenes()) {
@@ -162,6 +164,8 @@ void DrawList::collect(const SceneManager& scenes, Vec3 cameraPosition, float pi
           }
         } else if (auto* tr = dynamic_cast<Trail*>(c)) {
           if (tr->time > 0 && tr->points.size() >= 2) trails_.push_back(tr);
+        } else if (auto* crowd = dynamic_cast<Crowd*>(c)) {
+          crowds_.push_back(crowd);
         }
       }
     }

@@ -14,6 +14,7 @@
 namespace zd {
 
 class SceneManager;
+class Crowd;
 
 // Which unit mesh: round shapes come in three levels of detail (0 finest); a capsule is made
 // for its height-to-width ratio, in tenths.
@@ -95,6 +96,8 @@ class DrawList {
   std::size_t blendedBase() const { return blendedBase_; }
   std::size_t blobBase() const { return blobBase_; }
   const std::vector<RibbonVertex>& ribbons() const { return ribbonVerts_; }
+  // The crowds to draw, in the order met; each is one instanced call of its own shader.
+  const std::vector<Crowd*>& crowds() const { return crowds_; }
   const DrawLight& light() const { return light_; }
   // Black and unlit; the blob texture gives the shape.
   const Material& blobMaterial() const { return blobMaterial_; }
@@ -121,6 +124,7 @@ class DrawList {
   std::size_t blendedBase_ = 0, blobBase_ = 0;
   std::vector<MeshDraw> scratch_;
   std::vector<Trail*> trails_;
+  std::vector<Crowd*> crowds_;
   std::vector<RibbonVertex> ribbonVerts_;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/core/time.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/gl_api.h"
+#include "platform/render/gl_crowd.h"
 #include "platform/render/gl_resources.h"
 #include "platform/render/render_settings.h"
 #include "platform/scene/object.h"
@@ -55,6 +56,7 @@ bool softwareRasterizer() {
 // The draw pass: the GL state it sets, remembered so a batch changes only what differs.
 struct GlRenderer::Impl {
   GlResources res;
+  GlCrowds crowds;
   DrawList list;
   DrawStats stats;
   const LitProgram* bound = nullptr;
@@ -190,6 +192,24 @@ void GlRenderer::drawScenes(const SceneManager& scenes, int width, int height) {
   for (const DrawBatch& b : list.batches()) {
     s.drawBatch(list.solid()[b.first], at, b.count, false);
     at += b.count;
+  }
+
+  // After the solids, so whatever stands in front of a stand hides it before it is shaded.
+  CrowdView crowdView{viewProj,
+                      camPos,
+                      light,
+                      sky,
+                      ground,
+                      bg,
+                      std::max(RenderSettings::fogDensity, 0.0f),
+                      static_cast<float>(Time::time)};
+  s.crowds.draw(list.crowds(), crowdView, s.stats);
+  if (!list.crowds().empty()) {
+    s.bound = nullptr;
+    s.boundTex = 0;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glEnable(GL_CULL_FACE);
+    s.culling = true;
   }
 
   glEnable(GL_BLEND);

@@ -2,6 +2,9 @@
 // court geometry doing what the rules need of it (contacts reach the right tags).
 #include "content/tennis_set.h"
 
+#include <cmath>
+#include <functional>
+
 #include "game/progress/player_data.h"
 #include "game/tennis/ball.h"
 #include "game/tennis/bot.h"
@@ -9,6 +12,7 @@
 #include "platform/audio/audio.h"
 #include "platform/joystick/joystick.h"
 #include "platform/physics/physics.h"
+#include "platform/render/crowd.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/ui.h"
 #include "tennis_scene_fixture.h"
@@ -192,6 +196,67 @@ TEST_F(TennisSetTest, AHighBallOverEveryoneIsAWinnerForItsKicker) {
   ASSERT_TRUE(untilPoint(2));
   EXPECT_EQ(gm->tennis.botScore, 1);
   EXPECT_EQ(linesWith("Touched the wall"), 1);
+}
+
+}  // namespace
+}  // namespace zd::test
+
+namespace zd::test {
+namespace {
+
+void eachInTree(Object* o, const std::function<void(Object&)>& f) {
+  f(*o);
+  for (Object* c : o->children()) eachInTree(c, f);
+}
+
+// The arena is scenery: nothing of it has a collider, and everything it draws is under the
+// court's floor or outside the walls that keep the ball in.
+TEST_F(TennisSetTest, TheArenaStandsOutsideThePlayAndCheersTheUsersPoints) {
+  openAndStart(0);
+  Object* arena = find("TennisArena");
+  ASSERT_NE(arena, nullptr);
+  ASSERT_TRUE(arena->activeInHierarchy());
+  const float wallX = find("TennisPlayerWallLeft")->position().x;
+  const float backZ = find("TennisPlayerWall")->position().z;
+  const float frontZ = find("TennisOpponentWall")->position().z;
+  int drawn = 0;
+  eachInTree(arena, [&](Object& o) {
+    EXPECT_EQ(o.getComponent<Collider>(), nullptr) << o.name;
+    auto* mr = o.getComponent<MeshRenderer>();
+    if (!mr) return;
+    ++drawn;
+    Vec3 p = o.position();
+    float halfHeight = mr->mesh == MeshKind::Plane ? 0 : mr->size.y * 0.5f;
+    bool underFloor = p.y + halfHeight <= 0;
+    bool outside = std::fabs(p.x) > std::fabs(wallX) + 1 || p.z < backZ - 1 || p.z > frontZ + 1;
+    EXPECT_TRUE(underFloor || outside) << o.name << " at " << p.x << "," << p.y << "," << p.z;
+  });
+  EXPECT_GT(drawn, 20);
+
+  Crowd* crowd = arena->getComponent<Crowd>();
+  ASSERT_NE(crowd, nullptr);
+  EXPECT_EQ(crowd->blocks.size(), 4u);
+  EXPECT_FALSE(crowd->laidOut()) << "no renderer asked for the seats";
+  EXPECT_EQ(crowd->excitement, 0);
+  launch("Player", {-6.5f, 1.2f, 0}, {-1.5f, 1, 16});
+  ASSERT_TRUE(untilPoint(3));
+  ASSERT_EQ(gm->tennis.playerScore, 1);
+  seconds(0.5);
+  EXPECT_EQ(crowd->excitement, 1);
+  seconds(5);
+  EXPECT_EQ(crowd->excitement, 0);
+}
+
+TEST_F(TennisSetTest, TheOpponentsPointIsNotCheered) {
+  openAndStart(0);
+  Crowd* crowd = find("TennisArena")->getComponent<Crowd>();
+  launch("Bot", {5, 1.2f, -5}, {0, 1, -16});
+  ASSERT_TRUE(untilPoint(3));
+  ASSERT_EQ(gm->tennis.botScore, 1);
+  for (int i = 0; i < 60; ++i) {
+    seconds(1.0 / 60);
+    EXPECT_EQ(crowd->excitement, 0);
+  }
 }
 
 }  // namespace

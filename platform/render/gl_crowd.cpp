@@ -1,0 +1,276 @@
+#include "platform/render/gl_crowd.h"
+
+#include <cstddef>
+
+#include "platform/core/log.h"
+#include "platform/render/crowd.h"
+#include "platform/render/gl_shaders.h"
+#include "platform/render/texture.h"
+
+namespace zd {
+
+using namespace gl;
+
+namespace {
+
+// A card: corners across -0.5..0.5, from the feet (0) up to 1.
+const char* const kCrowdVertex = R"(layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iSeat;   // feet, facing in radians
+layout(location = 2) in vec4 iShirt;  // colour, card height
+layout(location = 3) in vec2 iLook;   // phase, mirrored
+uniform mat4 uViewProj;
+uniform float uTime;
+uniform float uExcite;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform float uAmbient;
+uniform vec3 uSkyAmb;
+uniform vec3 uGroundAmb;
+out vec2 vUv;
+out vec3 vWorld;
+flat out vec3 vShirt;
+flat out vec3 vSkin;
+flat out vec3 vHair;
+flat out vec3 vLight;
+const vec3 kSkins[4] = vec3[4](vec3(0.95, 0.78, 0.64), vec3(0.84, 0.63, 0.47),
+                               vec3(0.62, 0.43, 0.30), vec3(0.40, 0.27, 0.19));
+const vec3 kHairs[4] = vec3[4](vec3(0.20, 0.13, 0.08), vec3(0.08, 0.07, 0.06),
+                               vec3(0.62, 0.45, 0.22), vec3(0.45, 0.22, 0.10));
+void main() {
+  float ph = iLook.x;
+  float h = iShirt.w;
+  // As Crowd::rise: each gets up at its own threshold, then bounces and waves.
+  float up = clamp((uExcite - ph * 0.5) * 3.0, 0.0, 1.0);
+  float bounce = up * abs(sin(uTime * (6.0 + 3.0 * ph) + ph * 40.0)) * 0.1 * h;
+  float sway = sin(uTime * (1.1 + ph) + ph * 30.0) * 0.02 * h;
+  vec3 f = vec3(sin(iSeat.w), 0.0, cos(iSeat.w));
+  vec3 r = vec3(f.z, 0.0, -f.x);
+  vec3 w = iSeat.xyz + r * (aCorner.x * h + sway) +
+           vec3(0.0, aCorner.y * h + up * 0.3 * h + bounce, 0.0);
+  vWorld = w;
+  float u = iLook.y > 0.5 ? 0.5 - aCorner.x : aCorner.x + 0.5;
+  bool arms = up > 0.6 && sin(uTime * 5.0 + ph * 50.0) > -0.5;
+  vUv = vec2((u + (arms ? 1.0 : 0.0)) * 0.5, aCorner.y);
+  vShirt = iShirt.rgb;
+  vSkin = kSkins[int(fract(ph * 13.7) * 3.99)];
+  vHair = kHairs[int(fract(ph * 29.3) * 3.99)];
+  // Wrapped light: a stand with the sun behind it stays readable.
+  float diff = 0.5 + 0.5 * dot(f, -uLightDir);
+  vLight = uAmbient * mix(uGroundAmb, uSkyAmb, 0.6) + uLightColor * (0.25 + 0.6 * diff);
+  gl_Position = uViewProj * vec4(w, 1.0);
+}
+)";
+
+const char* const kCrowdFragment = R"(in vec2 vUv;
+in vec3 vWorld;
+flat in vec3 vShirt;
+flat in vec3 vSkin;
+flat in vec3 vHair;
+flat in vec3 vLight;
+uniform sampler2D uSheet;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 oColor;
+const vec3 kTrousers = vec3(0.17, 0.18, 0.24);
+void main() {
+  vec4 m = texture(uSheet, vUv);
+  if (m.a < 0.4) discard;
+  vec3 c = (m.r * vShirt + m.g * vSkin + m.b * vHair +
+            max(m.a - m.r - m.g - m.b, 0.0) * kTrousers) / m.a;
+  c *= vLight;
+  vec3 toEye = uCamPos - vWorld;
+  float d2 = dot(toEye, toEye) * uFogDensity * uFogDensity;
+  oColor = vec4(mix(uFogColor, c, exp(-d2)), 1.0);
+}
+)";
+
+struct CrowdInstance {
+  float seat[4];
+  float shirt[4];
+  float look[2];
+};
+
+const void* offsetPtr(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+GLuint compile(GLenum type, const std::string& src) {
+  GLuint s = glCreateShader(type);
+  const char* text = src.c_str();
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    debugLog(std::string("crowd shader: ") + log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+}  // namespace
+
+GlCrowds::~GlCrowds() {
+  for (auto& [serial, b] : buffers_) {
+    glDeleteVertexArrays(1, &b.vao);
+    glDeleteBuffers(1, &b.vbo);
+  }
+  if (program_) glDeleteProgram(program_);
+  if (sheet_) glDeleteTextures(1, &sheet_);
+  if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
+  if (quadIbo_) glDeleteBuffers(1, &quadIbo_);
+}
+
+// Made the first time a crowd is drawn; a failure leaves the crowds out and says so once.
+bool GlCrowds::ready() {
+  if (tried_) return ok_;
+  tried_ = true;
+  GLuint v = compile(GL_VERTEX_SHADER, glsl::source(kCrowdVertex));
+  GLuint f = compile(GL_FRAGMENT_SHADER, glsl::source(kCrowdFragment));
+  if (!v || !f) {
+    if (v) glDeleteShader(v);
+    if (f) glDeleteShader(f);
+    return false;
+  }
+  program_ = glCreateProgram();
+  glAttachShader(program_, v);
+  glAttachShader(program_, f);
+  glLinkProgram(program_);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint linked = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+    debugLog(std::string("crowd shader: ") + log);
+    glDeleteProgram(program_);
+    program_ = 0;
+    return false;
+  }
+  auto loc = [&](const char* n) { return glGetUniformLocation(program_, n); };
+  viewProj_ = loc("uViewProj");
+  time_ = loc("uTime");
+  excite_ = loc("uExcite");
+  lightDir_ = loc("uLightDir");
+  lightColor_ = loc("uLightColor");
+  ambient_ = loc("uAmbient");
+  skyAmb_ = loc("uSkyAmb");
+  groundAmb_ = loc("uGroundAmb");
+  camPos_ = loc("uCamPos");
+  fogColor_ = loc("uFogColor");
+  fogDensity_ = loc("uFogDensity");
+  sheetLoc_ = loc("uSheet");
+
+  Texture sheet;
+  drawCrowdSheet(sheet);
+  glGenTextures(1, &sheet_);
+  glBindTexture(GL_TEXTURE_2D, sheet_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sheet.width, sheet.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               sheet.rgba.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // One level per lookup: a software rasteriser pays for every texel it blends.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, 0);
+
+  const float corners[8] = {-0.5f, 0, 0.5f, 0, 0.5f, 1, -0.5f, 1};
+  const std::uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
+  glGenBuffers(1, &quadVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glGenBuffers(1, &quadIbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+  ok_ = true;
+  return true;
+}
+
+GlCrowds::Buffer& GlCrowds::buffer(Crowd& crowd) {
+  Buffer& b = buffers_[crowd.serial()];
+  b.used = true;
+  if (b.vao) return b;
+  const std::vector<CrowdMember>& members = crowd.members();
+  std::vector<CrowdInstance> data;
+  data.reserve(members.size());
+  for (const CrowdMember& m : members)
+    data.push_back({{m.seat.x, m.seat.y, m.seat.z, m.facing},
+                    {m.shirt.r, m.shirt.g, m.shirt.b, m.height},
+                    {m.phase, m.mirrored ? 1.0f : 0.0f}});
+  glGenVertexArrays(1, &b.vao);
+  glBindVertexArray(b.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glVertexAttribDivisor(0, 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+  glGenBuffers(1, &b.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(CrowdInstance)),
+               data.data(), GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(CrowdInstance);
+  const struct {
+    GLuint loc;
+    GLint size;
+    std::size_t offset;
+  } attrs[] = {{1, 4, offsetof(CrowdInstance, seat)},
+               {2, 4, offsetof(CrowdInstance, shirt)},
+               {3, 2, offsetof(CrowdInstance, look)}};
+  for (const auto& a : attrs) {
+    glEnableVertexAttribArray(a.loc);
+    glVertexAttribPointer(a.loc, a.size, GL_FLOAT, GL_FALSE, stride, offsetPtr(a.offset));
+    glVertexAttribDivisor(a.loc, 1);
+  }
+  glBindVertexArray(0);
+  b.count = static_cast<GLsizei>(data.size());
+  return b;
+}
+
+void GlCrowds::draw(const std::vector<Crowd*>& crowds, const CrowdView& view, DrawStats& stats) {
+  for (auto& [serial, b] : buffers_) b.used = false;
+  if (!crowds.empty() && ready()) {
+    glUseProgram(program_);
+    glUniformMatrix4fv(viewProj_, 1, GL_FALSE, view.viewProj.m);
+    glUniform1f(time_, view.time);
+    const DrawLight& l = view.light;
+    glUniform3f(lightDir_, l.direction.x, l.direction.y, l.direction.z);
+    glUniform3f(lightColor_, l.color.r * l.intensity, l.color.g * l.intensity,
+                l.color.b * l.intensity);
+    glUniform1f(ambient_, l.ambient);
+    glUniform3f(skyAmb_, view.skyAmbient.r, view.skyAmbient.g, view.skyAmbient.b);
+    glUniform3f(groundAmb_, view.groundAmbient.r, view.groundAmbient.g, view.groundAmbient.b);
+    glUniform3f(camPos_, view.camPos.x, view.camPos.y, view.camPos.z);
+    glUniform3f(fogColor_, view.fog.r, view.fog.g, view.fog.b);
+    glUniform1f(fogDensity_, view.fogDensity);
+    glUniform1i(sheetLoc_, 0);
+    glBindTexture(GL_TEXTURE_2D, sheet_);
+    glDisable(GL_CULL_FACE);
+    for (Crowd* c : crowds) {
+      Buffer& b = buffer(*c);
+      if (b.count == 0) continue;
+      glUniform1f(excite_, c->excitement);
+      glBindVertexArray(b.vao);
+      glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, b.count);
+      ++stats.drawCalls;
+      stats.triangles += 2 * b.count;
+    }
+    glBindVertexArray(0);
+  }
+  // A crowd not drawn this frame has gone with its scene or is switched off: its members go
+  // back to the GPU only when it shows again.
+  for (auto it = buffers_.begin(); it != buffers_.end();)
+    if (!it->second.used) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      it = buffers_.erase(it);
+    } else {
+      ++it;
+    }
+}
+
+}  // namespace zd

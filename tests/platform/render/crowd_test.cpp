@@ -1,0 +1,124 @@
+// A crowd seats its members from blocks, gets up when it cheers and sits back down after, and
+// its figure sheet mixes colours the shader can divide back out.
+#include "platform/render/crowd.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/render/texture.h"
+#include "support/runtime_fixture.h"
+
+namespace zd {
+namespace {
+
+class CrowdTest : public test::RuntimeFixture {
+ protected:
+  void SetUp() override {
+    RuntimeFixture::SetUp();
+    openScene("C", [this](Scene& s) {
+      crowd = s.createObject("stand").addComponent<Crowd>();
+      CrowdBlock b;
+      b.origin = {-10, 1, 5};
+      b.along = {0.5f, 0, 0};
+      b.rowStep = {0, 0.4f, 0.8f};
+      b.seats = 40;
+      b.rows = 10;
+      b.fill = 0.75f;
+      crowd->blocks = {b};
+      crowd->shirts = {Color::rgb(255, 0, 0), Color::rgb(0, 0, 255)};
+    });
+  }
+  Crowd* crowd = nullptr;
+};
+
+TEST_F(CrowdTest, SeatsComeFromTheBlocksAndTheSameSeedSeatsTheSameCrowd) {
+  EXPECT_FALSE(crowd->laidOut()) << "nothing is laid out before it is asked for";
+  const std::vector<CrowdMember> first = crowd->members();
+  EXPECT_NEAR(static_cast<double>(first.size()), 400 * 0.75, 400 * 0.08);
+  for (const CrowdMember& m : first) {
+    // Inside the block: rows 0..9 up and back, 40 seats from x = -10 (a little out of line).
+    float row = (m.seat.y - 1) / 0.4f;
+    EXPECT_GE(row, -0.01f);
+    EXPECT_LE(row, 9.01f);
+    EXPECT_NEAR(m.seat.z, 5 + row * 0.8f, 1e-3f);
+    EXPECT_GE(m.seat.x, -10.1f);
+    EXPECT_LE(m.seat.x, -10 + 39.5f * 0.5f);
+    EXPECT_TRUE(m.shirt.r == 1 || m.shirt.b == 1);
+    EXPECT_GE(m.phase, 0);
+    EXPECT_LT(m.phase, 1);
+  }
+  const std::uint64_t serial = crowd->serial();
+  crowd->relayout();
+  EXPECT_NE(crowd->serial(), serial) << "the renderer must upload a relaid crowd again";
+  const std::vector<CrowdMember>& again = crowd->members();
+  ASSERT_EQ(again.size(), first.size());
+  for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(again[i].seat, first[i].seat);
+  crowd->seed = 2;
+  crowd->relayout();
+  EXPECT_NE(crowd->members()[0].seat, first[0].seat);
+}
+
+TEST_F(CrowdTest, ACheerGetsEveryoneUpAndTheyThenSitBackDown) {
+  frames(30);
+  EXPECT_EQ(crowd->excitement, 0);
+  crowd->cheer(2);
+  frames(30);
+  EXPECT_EQ(crowd->excitement, 1) << "on their feet within half a second";
+  frames(60);
+  EXPECT_EQ(crowd->excitement, 1) << "and still up while the cheer lasts";
+  crowd->cheer(0.5f);  // a shorter cheer does not cut the first short
+  frames(25);
+  EXPECT_EQ(crowd->excitement, 1);
+  frames(60);
+  EXPECT_LT(crowd->excitement, 1);
+  EXPECT_GT(crowd->excitement, 0) << "they sit down slowly";
+  frames(180);
+  EXPECT_EQ(crowd->excitement, 0);
+  EXPECT_FALSE(crowd->cheering());
+
+  // At rest nobody is up, at full excitement everybody is, whatever their phase.
+  for (float phase : {0.0f, 0.3f, 0.99f}) {
+    EXPECT_EQ(Crowd::rise(0, phase, 1.2f), 0) << phase;
+    EXPECT_NEAR(Crowd::rise(1, phase, 1.2f), 0.36f, 1e-5f) << phase;
+    float last = 0;
+    for (float e = 0; e <= 1.0f; e += 0.05f) {
+      float r = Crowd::rise(e, phase, 1.2f);
+      EXPECT_GE(r, last) << "rising only as excitement grows";
+      last = r;
+    }
+  }
+  EXPECT_GT(Crowd::rise(0.3f, 0.1f, 1), Crowd::rise(0.3f, 0.5f, 1)) << "the eager get up first";
+}
+
+TEST_F(CrowdTest, ACalmCrowdSettlesAtItsCalm) {
+  crowd->calm = 0.2f;
+  frames(60);
+  EXPECT_NEAR(crowd->excitement, 0.2f, 1e-6f);
+  crowd->cheer(0.5f);
+  frames(300);
+  EXPECT_NEAR(crowd->excitement, 0.2f, 1e-6f);
+}
+
+TEST(CrowdSheet, TheWeightsNeverExceedTheFigureAndTheArmsGoUpInTheSecondFrame) {
+  Texture t;
+  drawCrowdSheet(t, 64);
+  ASSERT_EQ(t.width, 128);
+  ASSERT_EQ(t.height, 64);
+  ASSERT_EQ(t.rgba.size(), 128u * 64u * 4u);
+  int aboveHeadDown = 0, aboveHeadUp = 0, figure = 0;
+  for (int y = 0; y < t.height; ++y)
+    for (int x = 0; x < t.width; ++x) {
+      const std::uint8_t* p = &t.rgba[(y * t.width + x) * 4];
+      // The shader divides the mix by alpha: more weight than figure would overshoot.
+      EXPECT_LE(p[0] + p[1] + p[2], p[3] + 2) << x << "," << y;
+      figure += p[3] > 128;
+      if (y > 0.84f * t.height && p[3] > 128) (x < 64 ? aboveHeadDown : aboveHeadUp)++;
+    }
+  EXPECT_GT(figure, 128 * 64 / 10);
+  EXPECT_EQ(aboveHeadDown, 0);
+  EXPECT_GT(aboveHeadUp, 10) << "hands above the head";
+}
+
+}  // namespace
+}  // namespace zd
