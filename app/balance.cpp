@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <stb_image_write.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -28,9 +27,9 @@
 #include "platform/render/canvas.h"
 #include "platform/render/procedural.h"
 #include "platform/render/texture.h"
-#include "platform/store/sqlite_store.h"
-
-extern char** environ;
+#include "app/game_app.h"
+#include "app/options.h"
+#include "platform/store/store.h"
 
 namespace zd::app {
 
@@ -46,67 +45,55 @@ struct Job {
   std::string out;
 };
 
-// A work directory of our own: mkdtemp makes it fresh and private (0700), so nobody can plant
-// a link in it, and TMPDIR is read here so a missing one is a message, not an abort.
-bool makeWorkDir(fs::path& out, std::string& why) {
-  const char* tmp = std::getenv("TMPDIR");
-  const std::string base = tmp && *tmp ? tmp : "/tmp";
-  std::string pattern = base + "/zandrivo-balance-XXXXXX";
-  if (!mkdtemp(pattern.data())) {
-    why = "cannot make a work directory in " + printable(base) + ": " + std::strerror(errno);
-    return false;
+// The match itself, in a child forked from this process: a fresh copy of the engine's state
+// with nothing loaded from disk again, and a crash or an abort ends only that child. Its store
+// lives in memory, opened at every reachable level.
+[[noreturn]] void playInChild(const BalanceOptions& o, const Job& j, int out) {
+  ::dup2(out, 1);
+  ::close(out);
+  if (int null = ::open("/dev/null", O_WRONLY); null >= 0) {
+    ::dup2(null, 2);
+    ::close(null);
   }
-  out = pattern;
-  return true;
+  RunOptions r;
+  r.headless = true;
+  r.autoplay = true;
+  r.untilEnd = true;
+  r.ads = "nofill";
+  r.level = j.level;
+  r.seed = o.seed * 1000003ull + static_cast<unsigned>(j.level) * 1000u +
+           static_cast<unsigned>(j.run);
+  r.seedGiven = true;
+  r.pilot = o.pilot;
+  auto store = std::make_unique<MemoryStore>();
+  store->setInt(progress::kSavedQuest, 20);
+  store->flush();
+  const int status = runGame(r, std::move(store));
+  std::fflush(stdout);
+  ::_exit(status);
 }
 
-// Starts one headless match in its own data directory; stdout comes back through a pipe.
-bool startJob(const BalanceOptions& o, const fs::path& root, Job& j, std::string& why) {
-  fs::path dir = root / ("l" + std::to_string(j.level) + "r" + std::to_string(j.run));
-  // Made here, never found: an existing entry of that name is not ours to use.
-  if (::mkdir(dir.c_str(), 0700) != 0) {
-    why = "cannot make " + printable(dir.string()) + ": " + std::strerror(errno);
-    return false;
-  }
-  std::string data = dir.string();
-  {
-    // Every reachable level is open to the child.
-    auto store = SqliteStore::open(data, {}, &why);
-    if (!store) {
-      why = "cannot prepare the progress in " + printable(data) + ": " + why;
-      return false;
-    }
-    store->setInt(progress::kSavedQuest, 20);
-    store->flush();
-  }
-  std::string level = std::to_string(j.level);
-  std::string seed = std::to_string(o.seed * 1000003ull + static_cast<unsigned>(j.level) * 1000u +
-                                    static_cast<unsigned>(j.run));
-  // Every reachable level must be open; the child's store starts from this one key.
-  std::vector<std::string> args = {o.binary,     "--headless", "--autoplay", "--until-end", "--ads",
-                                   "nofill",     "--level",    level,        "--seed",      seed,
-                                   "--data-dir", data,         "--pilot",    o.pilot};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
+// Starts one headless match; its stdout comes back through a pipe.
+bool startJob(const BalanceOptions& o, Job& j, std::string& why) {
   int p[2];
-  if (pipe(p) != 0) {
+  if (::pipe2(p, O_CLOEXEC) != 0) {
     why = std::string("cannot make a pipe: ") + std::strerror(errno);
     return false;
   }
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, p[1], 1);
-  posix_spawn_file_actions_addclose(&fa, p[0]);
-  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-  int rc = posix_spawn(&j.pid, o.binary.c_str(), &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  close(p[1]);
-  if (rc != 0) {
-    close(p[0]);
-    why = "cannot start " + printable(o.binary) + ": " + std::strerror(rc);
+  // Nothing buffered may be written twice, once by each process.
+  std::fflush(nullptr);
+  j.pid = ::fork();
+  if (j.pid < 0) {
+    why = std::string("cannot start a match: ") + std::strerror(errno);
+    ::close(p[0]);
+    ::close(p[1]);
     return false;
   }
+  if (j.pid == 0) {
+    ::close(p[0]);
+    playInChild(o, j, p[1]);
+  }
+  ::close(p[1]);
   j.fd = p[0];
   return true;
 }
@@ -177,8 +164,6 @@ std::optional<std::vector<BalanceRow>> playBalance(const BalanceOptions& o, std:
       todo.push_back(j);
     }
   }
-  fs::path root;
-  if (!makeWorkDir(root, error)) return std::nullopt;
   std::vector<double> points(rows.size()), seconds(rows.size());
   std::vector<Job> running;
   std::size_t next = 0;
@@ -188,7 +173,7 @@ std::optional<std::vector<BalanceRow>> playBalance(const BalanceOptions& o, std:
     while (error.empty() && next < todo.size() &&
            static_cast<int>(running.size()) < std::max(1, o.jobs)) {
       Job j = todo[next++];
-      if (startJob(o, root, j, error)) running.push_back(j);
+      if (startJob(o, j, error)) running.push_back(j);
     }
     std::vector<pollfd> pf;
     for (auto& j : running) pf.push_back({j.fd, POLLIN, 0});
@@ -225,9 +210,6 @@ std::optional<std::vector<BalanceRow>> playBalance(const BalanceOptions& o, std:
       running.erase(running.begin() + static_cast<long>(i));
     }
   }
-  // remove_all takes links away without following them.
-  std::error_code ec;
-  fs::remove_all(root, ec);
   if (!error.empty()) return std::nullopt;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (rows[i].runs == 0) continue;
@@ -346,9 +328,6 @@ bool writeBalanceChart(const std::vector<BalanceRow>& rows, const std::string& p
 
 int runBalance(int argc, char** argv) {
   BalanceOptions o;
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  o.binary = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : argv[0];
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](const char* what) -> const char* {

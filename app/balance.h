@@ -16,7 +16,6 @@ struct BalanceOptions {
   std::string outDir = ".";
   unsigned long long seed = 1;
   std::string pilot = "expert";  // expert | novice
-  std::string binary;  // this program, to start the matches
 };
 
 struct BalanceRow {

@@ -135,6 +135,10 @@ struct GameSession::State {
 };
 
 GameSession::GameSession(const RunOptions& options) : s_(std::make_unique<State>(options)) {}
+GameSession::GameSession(const RunOptions& options, std::unique_ptr<Store> given)
+    : GameSession(options) {
+  s_->store = std::move(given);
+}
 GameSession::~GameSession() = default;
 
 Store* GameSession::store() const { return s_->store.get(); }
@@ -174,7 +178,7 @@ int GameSession::State::start() {
     store = std::make_unique<MemoryStore>();
     for (auto& [k, v] : player->header().store) store->setInt(k, v);
     store->flush();
-  } else {
+  } else if (!store) {
     bool inUse = false;
     store = openStore(dataDir(o.dataDir), {}, &inUse);
     if (!store) return 2;
@@ -362,8 +366,10 @@ int GameSession::State::finish() {
   return written && !capped ? 0 : 1;
 }
 
-int runGame(const RunOptions& options) {
-  GameSession session(options);
+int runGame(const RunOptions& options) { return runGame(options, nullptr); }
+
+int runGame(const RunOptions& options, std::unique_ptr<Store> store) {
+  GameSession session(options, std::move(store));
   if (int status = session.start(); status >= 0) return status;
   while (session.step()) {
   }

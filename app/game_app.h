@@ -15,6 +15,8 @@ namespace zd::app {
 class GameSession {
  public:
   explicit GameSession(const RunOptions& options);
+  // Plays on this store instead of the data directory's (a replay still plays on its own).
+  GameSession(const RunOptions& options, std::unique_ptr<Store> store);
   ~GameSession();
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
@@ -40,5 +42,6 @@ class GameSession {
 // Builds the runtime with its modules, runs the frames until a stop condition, saves, and
 // returns the exit status (2 for a bad request such as a locked level).
 int runGame(const RunOptions& options);
+int runGame(const RunOptions& options, std::unique_ptr<Store> store);
 
 }  // namespace zd::app

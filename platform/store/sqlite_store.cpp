@@ -427,6 +427,10 @@ class SqliteStore::Checkpointer {
   Checkpointer(std::string, const char*) {}
   void request() { wanted_ = true; }
   bool take() { return std::exchange(wanted_, false); }
+  template <class F>
+  void whileIdle(F&& f) {
+    f();
+  }
 
  private:
   bool wanted_ = false;
@@ -454,6 +458,13 @@ class SqliteStore::Checkpointer {
     }
     wake_.notify_one();
   }
+  // Runs f while no checkpoint of the thread's is under way (it holds SQLite's checkpoint lock,
+  // so one of ours would do nothing).
+  template <class F>
+  void whileIdle(F&& f) {
+    std::lock_guard busy(working_);
+    f();
+  }
 
  private:
   void run() {
@@ -473,8 +484,10 @@ class SqliteStore::Checkpointer {
       bool whole = true;
       if (db) {
         int logged = 0, copied = 0;
+        std::unique_lock busy(working_);
         const int rc =
             sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+        busy.unlock();
         // A reader in another process (the store command) can hold back the last frames.
         whole = rc != SQLITE_OK || copied >= logged;
       }
@@ -490,6 +503,7 @@ class SqliteStore::Checkpointer {
   const std::string path_;
   const char* vfs_;
   std::mutex mutex_;
+  std::mutex working_;  // held through each checkpoint
   std::condition_variable wake_;
   bool wanted_ = false;
   bool stopping_ = false;
@@ -501,8 +515,16 @@ int SqliteStore::onWalCommit(void* self, sqlite3* db, const char*, int pages) {
   auto* store = static_cast<SqliteStore*>(self);
   if (pages >= kLogLimitPages) {
     // Saves in every frame never let the thread's checkpoint finish, and the log only rewinds
-    // after a finished one: do one here, as SQLite would, so the log stays bounded.
-    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // after a finished one: finish one here, between this save and the next, so the next save
+    // rewinds the log. On a slow disk the thread may be inside a checkpoint that cannot catch
+    // up; wait for it to end rather than skip ours, or the log grows without bound.
+    auto copyAll = [db] {
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    };
+    if (store->checkpointer_)
+      store->checkpointer_->whileIdle(copyAll);
+    else
+      copyAll();
   } else if (pages >= kCheckpointPages || (kWebBuild && pages >= kWebCheckpointPages)) {
     try {
       if (!store->checkpointer_)

@@ -2,9 +2,11 @@
 #include "app/balance.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,23 +57,129 @@ TEST(Balance, TableAndChartFromRows) {
   fs::remove(png);
 }
 
-TEST(Balance, NoUsableTempDirIsOneLineNotAnAbortOrLostLevels) {
+// The matches play on a store in memory: nothing is made in TMPDIR, so an unusable one is no
+// reason to stop.
+TEST(Balance, NeedsNoTemporaryDirectory) {
   fs::path dir = fs::temp_directory_path() / ("zd_balance_tmp_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   for (const std::string tmp : {"/nonexistent/zd", "/dev/null"}) {
     SCOPED_TRACE(tmp);
+    fs::remove_all(dir / "out");
     const std::string cmd = "TMPDIR=" + tmp + " " + ZD_BINARY +
                             " balance --runs 1 --levels 2 --out " + (dir / "out").string() +
                             " >/dev/null 2>" + (dir / "err").string();
     const int rc = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(rc));
-    EXPECT_EQ(WEXITSTATUS(rc), 1);
-    EXPECT_EQ(
-        slurp(dir / "err").rfind("zandrivo balance: cannot make a work directory in " + tmp, 0), 0u)
-        << slurp(dir / "err");
-    EXPECT_FALSE(fs::exists(dir / "out" / "balance.md"));  // no table of levels "lost"
+    EXPECT_EQ(WEXITSTATUS(rc), 0) << slurp(dir / "err");
+    EXPECT_NE(slurp(dir / "out" / "balance.md").find("| 3 | football |"), std::string::npos);
   }
+  fs::remove_all(dir);
+}
+
+// The last three cells of the table's row for a level as the game numbers it.
+std::string resultCells(const std::string& table, int shownLevel) {
+  std::istringstream lines(table);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("| " + std::to_string(shownLevel) + " |", 0) != 0) continue;
+    std::size_t at = line.size() - 1;
+    for (int bars = 0; bars < 3 && at > 0; ++bars) at = line.rfind('|', at - 1);
+    return line.substr(at);
+  }
+  return "(no row for level " + std::to_string(shownLevel) + ")";
+}
+
+std::string runCapture(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = ::popen(cmd.c_str(), "r")) {
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    ::pclose(p);
+  }
+  return out;
+}
+
+// The report's matches run without a process of their own each; every one must still come out
+// as the same match played by a freshly started game on a store at the last level.
+TEST(Balance, EveryMatchPlaysAsInAFreshlyStartedGame) {
+  fs::path dir = fs::temp_directory_path() / ("zd_balance_fresh_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  const std::string bin = ZD_BINARY;
+  ASSERT_EQ(std::system((bin + " balance --runs 1 --jobs 2 --levels 1-2 --seed 5 --out " +
+                         (dir / "out").string() + " >/dev/null 2>&1")
+                            .c_str()),
+            0);
+  const std::string table = slurp(dir / "out" / "balance.md");
+  for (const int level : {1, 2}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const fs::path data = dir / ("data" + std::to_string(level));
+    ASSERT_EQ(std::system((bin + " store set SavedQuest 20 --data-dir " + data.string() +
+                           " >/dev/null")
+                              .c_str()),
+              0);
+    // The report's seed for run 0 of this level with --seed 5.
+    const unsigned long long seed = 5ull * 1000003ull + static_cast<unsigned>(level) * 1000u;
+    const std::string out =
+        runCapture(bin + " --headless --autoplay --until-end --ads nofill --level " +
+                   std::to_string(level) + " --seed " + std::to_string(seed) + " --data-dir " +
+                   data.string() + " 2>/dev/null");
+    const auto field = [&](const std::string& name) {
+      const auto at = out.find(" " + name + "=");
+      return at == std::string::npos ? std::string("?")
+                                     : out.substr(at + name.size() + 2,
+                                                  out.find_first_of(" \n", at + 1) -
+                                                      (at + name.size() + 2));
+    };
+    char cells[128];
+    std::snprintf(cells, sizeof cells, "| %d/1 | %.1f | %.1f |", field("result") == "won" ? 1 : 0,
+                  std::stod(field("points") == "?" ? "-1" : field("points")),
+                  std::stod(field("frames") == "?" ? "-1" : field("frames")) / 60.0);
+    EXPECT_EQ(resultCells(table, level + 1), cells) << out << table;
+  }
+  fs::remove_all(dir);
+}
+
+// A match that crashes ends only its own process: the report names it and writes no table.
+TEST(Balance, ACrashedMatchIsNamedAndNoTableIsWritten) {
+  fs::path dir = fs::temp_directory_path() / ("zd_balance_crash_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string err = (dir / "err").string(), out = (dir / "out").string();
+  const pid_t balance = ::fork();
+  ASSERT_GE(balance, 0);
+  if (balance == 0) {
+    ::freopen("/dev/null", "w", stdout);
+    ::freopen(err.c_str(), "w", stderr);
+    ::execl(ZD_BINARY, ZD_BINARY, "balance", "--runs", "200", "--jobs", "1", "--levels", "19",
+            "--out", out.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Its match: the one process whose parent is the report.
+  pid_t match = -1;
+  for (int tries = 0; tries < 2000 && match < 0; ++tries) {
+    for (const auto& e : fs::directory_iterator("/proc")) {
+      const std::string stat = slurp(e.path() / "stat");
+      const auto close = stat.rfind(')');
+      if (close == std::string::npos) continue;
+      int ppid = 0;
+      if (std::sscanf(stat.c_str() + close + 1, " %*c %d", &ppid) == 1 && ppid == balance) {
+        match = std::stoi(e.path().filename().string());
+        break;
+      }
+    }
+    if (match < 0) ::usleep(1000);
+  }
+  ASSERT_GT(match, 0) << "no match started";
+  ::kill(match, SIGSEGV);
+  int status = 0;
+  ASSERT_EQ(::waitpid(balance, &status, 0), balance);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string said = slurp(err);
+  EXPECT_EQ(said.rfind("zandrivo balance: the match of level 19 (run ", 0), 0u) << said;
+  EXPECT_NE(said.find(") ended without a result (signal 11)"), std::string::npos) << said;
+  EXPECT_FALSE(fs::exists(dir / "out" / "balance.md"));
   fs::remove_all(dir);
 }
 

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstddef>
+#include <thread>
 
 namespace zd::test {
 namespace {
@@ -34,6 +36,8 @@ const sqlite3_io_methods kMethods = {
     },
     [](sqlite3_file* f, int flags) {
       if (FailingVfs::failWrites) return SQLITE_IOERR_FSYNC;
+      if (const int ms = FailingVfs::slowSyncMs; ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
       return real(f)->pMethods->xSync(real(f), flags);
     },
     [](sqlite3_file* f, sqlite3_int64* size) {

@@ -132,14 +132,21 @@ TEST_F(SqliteStoreTest, AFrameWithWritesIsOneTransactionAndAQuietFrameNone) {
 
 // Saves in every frame never give a background checkpoint the pause it needs to finish; the log
 // must still stop growing (SQLite rewinds it only after a finished checkpoint).
+// On a slow disk the background checkpoint falls far behind; the bound must hold all the same.
 TEST_F(SqliteStoreTest, LogStaysBoundedWhenEveryFrameSaves) {
-  auto s = open();
-  for (int frame = 1; frame <= 10000; ++frame) {
-    for (int k = 0; k < 10; ++k) s->setInt("k" + std::to_string(k), frame);
-    s->flush();
+  for (const int slowSyncMs : {0, 40}) {
+    SCOPED_TRACE("sync delay " + std::to_string(slowSyncMs) + " ms");
+    FailingVfs::slowSyncMs = slowSyncMs;
+    TempDir here;
+    auto s = SqliteStore::open(here.str(), options(FailingVfs::name()));
+    ASSERT_TRUE(s);
+    for (int frame = 1; frame <= 10000; ++frame) {
+      for (int k = 0; k < 10; ++k) s->setInt("k" + std::to_string(k), frame);
+      s->flush();
+    }
+    EXPECT_LT(std::filesystem::file_size(here.file("progress.db") + "-wal"), 20u << 20);
+    EXPECT_EQ(SqliteStore::readOnly(here.str())->at("k9"), 10000);
   }
-  EXPECT_LT(std::filesystem::file_size(dbPath() + "-wal"), 20u << 20);
-  EXPECT_EQ(SqliteStore::readOnly(dir.str())->at("k9"), 10000);
 }
 
 // A child saves frame after frame and is killed at a random moment, often inside a commit.
