@@ -12,6 +12,7 @@
 #include "app/match_summary.h"
 #include "app/output_file.h"
 #include "app/replay_io.h"
+#include "app/stop_signals.h"
 #include "content/registry.h"
 #include "game/match/focus_pause.h"
 #include "game/menus/mute_key.h"
@@ -284,7 +285,7 @@ int GameSession::State::start() {
 }
 
 bool GameSession::State::step(bool pacedByHost) {
-  if (rt.quitRequested()) return false;
+  if (rt.quitRequested() || StopSignals::received()) return false;
   if (o.frames && frames >= *o.frames) return false;
   if (o.seconds && Time::unscaledTime >= *o.seconds - 1e-9) return false;
   // A replay plays to its own end; any other headless run stops at the cap, and says so.
@@ -369,11 +370,20 @@ int GameSession::State::finish() {
 int runGame(const RunOptions& options) { return runGame(options, nullptr); }
 
 int runGame(const RunOptions& options, std::unique_ptr<Store> store) {
-  GameSession session(options, std::move(store));
-  if (int status = session.start(); status >= 0) return status;
-  while (session.step()) {
+  int status = 0;
+  {
+    StopSignals stop;
+    GameSession session(options, std::move(store));
+    status = session.start();
+    if (status < 0) {
+      while (session.step()) {
+      }
+      status = session.finish();
+    }
   }
-  return session.finish();
+  // The session has closed its store: saved and checkpointed, as on a normal quit.
+  StopSignals::endByIt();
+  return status;
 }
 
 }  // namespace zd::app

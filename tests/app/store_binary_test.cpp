@@ -2,6 +2,7 @@
 // them from a terminal.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -285,6 +286,55 @@ TEST(StoreBinary, TheMainFileAloneHoldsTheFinishedMatchesOfAKilledGame) {
   auto v = test::readProgress(alone + "/progress.db");
   ASSERT_TRUE(v) << "progress.db alone holds no progress table";
   EXPECT_GE(v->count("SavedQuest") ? v->at("SavedQuest") : 0, seen);
+}
+
+// A polite kill (SIGTERM, Ctrl+C) ends the game as a quit does: the log is copied into
+// progress.db and removed, so progress.db alone holds everything, and the process still ends by
+// the signal, as a shell expects.
+TEST(StoreBinary, APoliteKillSavesAndClosesTheProgressAsAQuitDoes) {
+  // A window plays in real time: it is stopped in its first match, once anything was saved.
+  struct Case {
+    int sig;
+    bool windowed;
+    int wins;
+  } cases[] = {{SIGTERM, false, 2}, {SIGINT, false, 2}, {SIGTERM, true, 0}};
+  for (const Case& c : cases) {
+    if (c.windowed && !std::getenv("DISPLAY")) continue;
+    SCOPED_TRACE(std::string(c.sig == SIGTERM ? "SIGTERM" : "SIGINT") +
+                 (c.windowed ? " in a window" : " headless"));
+    test::ScratchDir dir("zd-store-bin");
+    const std::string data = dir.file("data");
+    std::vector<std::string> args = {"--autoplay", "--data-dir", data, "--seed", "5"};
+    if (c.windowed) {
+      args.insert(args.end(), {"--window", "320x240"});
+    } else {
+      args.push_back("--headless");
+    }
+    test::Child game(args, dir.file("game"));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int saved = -1;
+    while (std::chrono::steady_clock::now() < until && !game.poll() && saved < c.wins) {
+      if (auto v = test::readProgress(data + "/progress.db"); v && v->count("SavedQuest"))
+        saved = v->at("SavedQuest");
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_GE(saved, c.wins) << "the pilot did not get that far\n" << game.err();
+    // Into the match, whose writes only the log holds until a checkpoint.
+    std::this_thread::sleep_for(std::chrono::milliseconds(c.windowed ? 1500 : 50));
+    game.kill(c.sig);
+    ASSERT_TRUE(game.waitFor(std::chrono::seconds(20))) << "the game did not stop";
+    EXPECT_EQ(test::exitCode(game.wait()), -c.sig) << game.err();
+    EXPECT_EQ(game.err().find("zandrivo:"), std::string::npos) << game.err();
+    EXPECT_FALSE(fs::exists(data + "/progress.db-wal")) << "the log was left behind";
+
+    const std::string alone = dir.file("alone");
+    fs::create_directories(alone);
+    fs::copy_file(data + "/progress.db", alone + "/progress.db");
+    const auto all = test::readProgress(data + "/progress.db");
+    ASSERT_TRUE(all);
+    EXPECT_GE(all->at("SavedQuest"), saved);
+    EXPECT_EQ(test::readProgress(alone + "/progress.db"), all);
+  }
 }
 
 }  // namespace
