@@ -65,7 +65,7 @@ Object& volume(Scene& s, Object* parent, const std::string& name, const char* ta
 // ------------------------------------------------------------------ pitch and stadium
 
 void buildPitch(Scene& s, Object* root) {
-  Texture& grass = Assets::texture("FootballGrass", [&](Texture& tex) {
+  Texture& grass = Assets::texture("FootballGrass", [=](Texture& tex) {
     procedural::grass(tex, Color::rgb(96, 170, 72), Color::rgb(74, 146, 56), 12, 512, 11);
   });
   Object& pitch = meshObject(s, root, "FootballPitch", MeshKind::Plane, {0, 0, -20}, {80, 1, 90},
@@ -98,7 +98,7 @@ void buildPitch(Scene& s, Object* root) {
              {0.45f, 0.01f, 0.45f}, &line);
 
   // Boards behind the goal ("grill") and stands above them, for a ground to look at.
-  Texture& boards = Assets::texture("FootballBoards", [&](Texture& tex) {
+  Texture& boards = Assets::texture("FootballBoards", [=](Texture& tex) {
     procedural::stripes(tex, Color::rgb(20, 90, 200), Color::rgb(250, 200, 40), 10);
   });
   Object& grill = meshObject(s, root, "AdBoards", MeshKind::Box, {0, 0.5f, 7}, {44, 1, 0.2f},
@@ -203,7 +203,7 @@ GoalParts buildGoal(Scene& s, Object* root) {
   g.frame = {&left, &right, &bar};
 
   // The net: see-through meshes with solid "Net" faces behind them.
-  Texture& netTex = Assets::texture("FootballNet", [&](Texture& tex) {
+  Texture& netTex = Assets::texture("FootballNet", [=](Texture& tex) {
     procedural::net(tex, Color(0.95f, 0.95f, 0.95f, 0.7f), 10, 0.08f);
   });
   Material& netMat = texturedMaterial("FootballNet", netTex, Color::white(), true);
@@ -322,7 +322,7 @@ std::vector<Texture*> outfits() {
                           Color::rgb(250, 200, 40)};
   std::vector<Texture*> list;
   for (int i = 0; i < 5; ++i) {
-    Texture& t = Assets::texture("FootballOutfit" + std::to_string(i), [&](Texture& tex) {
+    Texture& t = Assets::texture("FootballOutfit" + std::to_string(i), [=](Texture& tex) {
       procedural::numberedShirt(tex, shirts[i], trims[i], trims[i], i == 0 ? 1 : 9);
     });
     list.push_back(&t);
@@ -361,7 +361,7 @@ Object& buildFootballSet(Scene& scene, GameManager* gm) {
   Object& ballObj = scene.createObject("Ball", &frame);
   ballObj.tag = "Ball";
   ballObj.setPosition(kSpot);
-  Texture& ballTex = Assets::texture("FootballBall", [&](Texture& tex) {
+  Texture& ballTex = Assets::texture("FootballBall", [=](Texture& tex) {
     procedural::checker(tex, Color::rgb(250, 250, 250), Color::rgb(30, 30, 34), 6, 64);
   });
   Rigidbody* rb = &ballBody(ballObj, {kBallRadius, 0.43f, 0.3f, 0.55f, 0.4f},

@@ -40,7 +40,8 @@ std::string progressLine() {
 }
 
 float logoAspect() {
-  const Texture& t = logo();
+  Texture& t = logo();
+  t.drawPending();  // its shape sets the layout
   return t.height > 0 ? static_cast<float>(t.width) / static_cast<float>(t.height) : 4;
 }
 
@@ -278,7 +279,7 @@ void buildMenuBackdrop(Scene& s) {
   sun.setEulerAngles({48, 28, 0});
   sun.addComponent<Light>()->intensity = 1.1f;
 
-  Texture& grass = Assets::texture("MenuGrass", [&](Texture& tex) {
+  Texture& grass = Assets::texture("MenuGrass", [=](Texture& tex) {
     procedural::grass(tex, Color::rgb(96, 172, 74), Color::rgb(74, 148, 58), 14, 512, 5);
   });
   Material& pitch = material("MenuPitch", kWhite);
@@ -306,7 +307,7 @@ void buildMenuBackdrop(Scene& s) {
   localMeshObject(s, &root, "BackdropBar", MeshKind::Box, {0, gh, gz},
                   {2 * gw + 0.12f, 0.12f, 0.12f}, &post);
   Texture& netTex = Assets::texture(
-      "MenuNet", [&](Texture& tex) { procedural::net(tex, Color::rgb(240, 240, 240), 20, 0.1f); });
+      "MenuNet", [=](Texture& tex) { procedural::net(tex, Color::rgb(240, 240, 240), 20, 0.1f); });
   Material& net = material("MenuNetMat", kWhite);
   net.mainTexture = &netTex;
   net.transparent = true;
@@ -318,7 +319,7 @@ void buildMenuBackdrop(Scene& s) {
                   {2 * gw, 0.02f, 1.6f}, &net);
 
   // Boards and stands behind the goal.
-  Texture& boards = Assets::texture("MenuBoards", [&](Texture& tex) {
+  Texture& boards = Assets::texture("MenuBoards", [=](Texture& tex) {
     procedural::stripes(tex, Color::rgb(20, 90, 200), Color::rgb(250, 200, 40), 10);
   });
   Material& boardMat = material("MenuBoardsMat", kWhite);
@@ -327,7 +328,7 @@ void buildMenuBackdrop(Scene& s) {
                   &boardMat)
       .getComponent<MeshRenderer>()
       ->uvScale = {6, 1};
-  Texture& crowd = Assets::texture("MenuCrowd", [&](Texture& tex) {
+  Texture& crowd = Assets::texture("MenuCrowd", [=](Texture& tex) {
     procedural::checker(tex, Color::rgb(200, 60, 60), Color::rgb(60, 70, 160), 48);
   });
   for (int tier = 0; tier < 4; ++tier) {

@@ -100,7 +100,7 @@ Records& records() {
       for (int k = 0; k < kSkins; ++k) {
         // The second character of a side wears the colours in another order.
         int shirt = type == 0 ? k : (k + 2) % kSkins;
-        Texture& t = Assets::texture(base + "Skin" + std::to_string(k), [&](Texture& tex) {
+        Texture& t = Assets::texture(base + "Skin" + std::to_string(k), [=](Texture& tex) {
           procedural::numberedShirt(tex, kSides[side].shirts[shirt], kSides[side].trims[shirt],
                                     kSides[side].trims[shirt], type == 0 ? 7 : 10);
         });
@@ -195,7 +195,7 @@ Crowd& buildArena(Scene& s, Object* root) {
 
 void buildCourt(Scene& s, Object* root) {
   Texture& clay = Assets::texture(
-      "TennisCourt", [&](Texture& tex) { procedural::plain(tex, Color::rgb(58, 118, 176)); });
+      "TennisCourt", [=](Texture& tex) { procedural::plain(tex, Color::rgb(58, 118, 176)); });
 
   // The floor: every bounce on it is a "court" contact, inside the lines or out.
   const float length = kFrontZ - kBackZ;
@@ -221,7 +221,7 @@ void buildCourt(Scene& s, Object* root) {
              {0, 0.006f, Player::kHalfCourtZ + 0.08f}, {2 * kHalfWidth, 0.012f, 0.16f}, &limit);
 
   // The net: a see-through mesh on two posts, and its two faces as the rules see them.
-  Texture& netTex = Assets::texture("TennisNet", [&](Texture& tex) {
+  Texture& netTex = Assets::texture("TennisNet", [=](Texture& tex) {
     procedural::net(tex, Color::rgb(235, 235, 235), 24, 0.1f);
   });
   Material& netMat = texturedMaterial("TennisNetMesh", netTex);

@@ -20,12 +20,12 @@ AssetStore& assetStore();  // the engine context's
 class Assets {
  public:
   static Texture& texture(const std::string& name);  // created empty when new
-  // The texture of this name, drawn by `make` the first time it is asked for (it stays drawn
-  // for the rest of the program).
+  // The texture of this name, drawn by `make` when something first draws it (it stays drawn
+  // for the rest of the program). `make` runs later, so it captures by value.
   template <class Make>
   static Texture& texture(const std::string& name, Make&& make) {
     Texture& t = texture(name);
-    if (t.width == 0) make(t);
+    if (t.width == 0 && !t.pendingDraw) t.pendingDraw = std::forward<Make>(make);
     return t;
   }
   static Material& material(const std::string& name);  // created white when new

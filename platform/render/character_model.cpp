@@ -448,7 +448,7 @@ void CharacterModel::appendMeshes(std::vector<MeshDraw>& out) {
     Material* numberMat = &Assets::material(name);
     if (!numberMat->mainTexture) {
       Texture& tex = Assets::texture(
-          name, [&](Texture& t) { procedural::numberDecal(t, Color::white(), number % 1000); });
+          name, [n = number % 1000](Texture& t) { procedural::numberDecal(t, Color::white(), n); });
       numberMat->mainTexture = &tex;
     }
     // Dark digits on light shirts, white on dark ones.

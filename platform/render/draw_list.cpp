@@ -81,6 +81,7 @@ void DrawList::place(const MeshDraw& d) {
   }
   if (d.mesh == MeshKind::Capsule) it.mesh.capsuleTenths = capsuleTenths(d.model);
   Texture* tex = d.material ? d.material->mainTexture : nullptr;
+  if (tex) tex->drawPending();
   it.texture = drawableTexture(tex) ? tex : nullptr;
   it.twoSided = d.mesh == MeshKind::Plane || d.mesh == MeshKind::Quad;
   it.mirrored = det3(d.model) < 0;

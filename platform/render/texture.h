@@ -2,6 +2,7 @@
 // A texture made in code (RGBA8, row 0 at the bottom). The GL renderer uploads it when first
 // drawn and again after `version` changes.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,17 @@ struct Texture {
   // Some texel is see-through: found by the draw list once per version (cutoutVersion).
   bool cutout = false;
   unsigned cutoutVersion = ~0u;
+  // Pixels put off until something draws the texture, so a headless run never makes them.
+  std::function<void(Texture&)> pendingDraw;
+
+  // Makes the put-off pixels now; true when it did.
+  bool drawPending() {
+    if (!pendingDraw) return false;
+    auto draw = std::move(pendingDraw);
+    pendingDraw = nullptr;
+    draw(*this);
+    return true;
+  }
 };
 
 struct Material {

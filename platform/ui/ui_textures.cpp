@@ -12,7 +12,8 @@
 
 namespace zd {
 
-unsigned UiTextures::glName(const Texture& t) {
+unsigned UiTextures::glName(Texture& t) {
+  t.drawPending();
   if (t.width <= 0 || t.height <= 0 ||
       t.rgba.size() < static_cast<std::size_t>(t.width) * t.height * 4)
     return 0;

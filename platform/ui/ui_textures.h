@@ -11,7 +11,7 @@ namespace zd {
 class UiTextures {
  public:
   // The GL name for this texture, uploaded now if new or changed; 0 when it has no pixels.
-  unsigned glName(const Texture& t);
+  unsigned glName(Texture& t);
   void release();  // with the context still current
 
  private:

@@ -27,6 +27,7 @@
 #include "platform/kick/goal_detection.h"
 #include "platform/kick/goalkeeper.h"
 #include "platform/physics/bullet_world.h"
+#include "platform/render/assets.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
@@ -140,6 +141,24 @@ TEST_F(MainSceneTest, LoadsInStepsWithRisingProgress) {
   EXPECT_TRUE(load->isDone);
   EXPECT_GE(rises, 3);
   EXPECT_NE(rt.scenes().findComponent<GameManager>(), nullptr);
+}
+
+// Nothing draws headless, so a headless match must not pay for drawing textures: each one the
+// scene uses is put off until something draws it, and then drawn once.
+TEST_F(MainSceneTest, AHeadlessMatchLeavesItsTexturesUndrawn) {
+  Assets::clear();
+  open(0, 5);
+  frames(30);
+  Texture* grass = Assets::findTexture("FootballGrass");
+  ASSERT_NE(grass, nullptr);
+  for (auto& [name, t] : assetStore().textures) {
+    EXPECT_TRUE(t->rgba.empty()) << name << " was drawn";
+    EXPECT_EQ(t->width, 0) << name;
+  }
+  ASSERT_TRUE(grass->drawPending());
+  EXPECT_EQ(grass->rgba.size(), static_cast<std::size_t>(grass->width) * grass->height * 4);
+  EXPECT_GT(grass->width, 0);
+  EXPECT_FALSE(grass->drawPending()) << "drawn once";
 }
 
 TEST_F(MainSceneTest, EveryFieldTheMatchUsesIsWired) {

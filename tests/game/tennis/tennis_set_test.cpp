@@ -74,7 +74,10 @@ TEST_F(TennisSetTest, TheMatchControllerGetsTheWholeSet) {
       EXPECT_EQ(d->type, type);
       ASSERT_NE(d->material, nullptr);
       EXPECT_GE(d->texture2Ds.size(), 3u) << "the ladder opens skins 1 and 2";
-      for (Texture* t : d->texture2Ds) EXPECT_GT(t->width, 0);
+      for (Texture* t : d->texture2Ds) {
+        t->drawPending();  // put off until first drawn
+        EXPECT_GT(t->width, 0);
+      }
     }
     EXPECT_EQ(records, content::tennisRecords(side)) << "the selection screen's records";
   }
