@@ -11,6 +11,7 @@
 
 #include "app/balance.h"
 #include "app/data_dir.h"
+#include "app/frame_log.h"
 #include "app/game_app.h"
 #include "app/number_args.h"
 #include "app/options.h"
@@ -110,6 +111,7 @@ int runStore(int argc, char** argv) {
 }  // namespace
 
 int runMain(int argc, char** argv) {
+  FrameLog::begin();
   if (argc >= 2 && std::string(argv[1]) == "store") return runStore(argc, argv);
   if (argc >= 2 && std::string(argv[1]) == "balance") return runBalance(argc, argv);
   if (argc >= 2 && std::string(argv[1]) == "records")

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/data_dir.h"
+#include "app/frame_log.h"
 #include "app/match_summary.h"
 #include "app/output_file.h"
 #include "app/replay_io.h"
@@ -278,6 +279,7 @@ int GameSession::State::start() {
   Settings::applyAudio();
 
   rt.scenes().loadScene(first);
+  FrameLog::mark("ready");
 
   headlessDt = 1.0f / static_cast<float>(o.fps);
   last = std::chrono::steady_clock::now();
@@ -301,8 +303,9 @@ bool GameSession::State::step(bool pacedByHost) {
     last = frameStart;
   }
   rt.frame(dt);
-  if (windowed && !pacedByHost) Settings::capFrame(frameStart);
   ++frames;
+  FrameLog::frame(frames, rt.scenes());
+  if (windowed && !pacedByHost) Settings::capFrame(frameStart);
   if (o.untilEnd) {
     outcome = matchOutcome(rt.scenes());
     if (outcome != MatchOutcome::None) {
@@ -360,6 +363,7 @@ int GameSession::State::finish() {
                  std::strerror(errno != 0 ? errno : EIO));
     written = false;
   }
+  FrameLog::end();
   Audio::shutdown();
   Settings::unbindWindow();
   presenter.close();
