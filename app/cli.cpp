@@ -17,6 +17,7 @@
 #include "app/options.h"
 #include "app/records_command.h"
 #include "app/store_command.h"
+#include "game/menus/constids.h"
 #include "platform/core/printable.h"
 
 namespace zd::app {
@@ -122,7 +123,7 @@ int runMain(int argc, char** argv) {
                "      zandrivo records [--data-dir DIR]\n"
                "      zandrivo balance --runs N [--jobs J] [--levels A-B] [--out DIR] [--pilot P]",
                "zandrivo"};
-  cli.set_version_flag("--version", "zandrivo 0.1.0");
+  cli.set_version_flag("--version", std::string("zandrivo ") + Constids::VERSION);
   RunOptions o;
   std::string window;
   NumberFlags numbers;

@@ -27,6 +27,7 @@
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/offline_ads.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/music.h"
 #include "platform/core/log.h"
 #include "platform/core/printable.h"
 #include "platform/core/random.h"
@@ -124,6 +125,7 @@ struct GameSession::State {
   Pilot pilot{scripted};
   FocusPause focusPause;
   MuteKey muteKey;
+  MusicModule music;
   Recorder recorder;
   float headlessDt = 1.0f / 60.0f;
   std::chrono::steady_clock::time_point last;
@@ -274,6 +276,7 @@ int GameSession::State::start() {
   rt.addModule(&muteKey);
   rt.addModule(&ui);
   rt.addModule(&ads);
+  rt.addModule(&music);
   if (windowed) rt.addModule(&presenter);
   Audio::init(!windowed);
   Settings::applyAudio();

@@ -5,8 +5,10 @@
 #include "content/build_helpers.h"
 #include "content/menu_style.h"
 #include "content/tennis_set.h"
+#include "game/menus/about_panel.h"
 #include "game/menus/loading_canvas_menu.h"
 #include "game/menus/loadingscene.h"
+#include "game/menus/constids.h"
 #include "game/menus/mainmenu.h"
 #include "game/menus/mode_selection.h"
 #include "game/menus/settings_panel.h"
@@ -101,6 +103,26 @@ void buildSettingsPanel(Scene& s, SettingsPanel& sp) {
       s, "SettingsCloseButton", panel, {0.3f, 0.875f, 0.4f, 0.09f}, "CLOSE", kGreen,
       [sett] { sett->close(); }, 0.034f);
   sp.panel = &l;
+}
+
+void buildAboutPanel(Scene& s, AboutPanel& about) {
+  UiLayer& l = layer(s, "AboutPanel", nullptr, 26);
+  Popup p = popup(s, "About", &l.object(), "ABOUT", kPurple, 0.66f, 0.9f);
+  Object* panel = p.panel;
+  about.versionText = &text(s, "AboutVersion", panel, {0.06f, 0.2f, 0.88f, 0.05f}, "", 0.032f,
+                            kGold);
+  about.licenceText =
+      &text(s, "AboutLicence", panel, {0.06f, 0.255f, 0.88f, 0.045f}, "", 0.026f, kWhite);
+  UiImage& box = card(s, "AboutCreditsCard", panel, {0.05f, 0.315f, 0.9f, 0.565f});
+  about.creditsText = &text(s, "AboutCredits", &box.object(), {0.03f, 0.025f, 0.94f, 0.95f}, "",
+                            0.0205f, kWhite, TextAlign::Left);
+  about.creditsText->shadow = false;
+  AboutPanel* a = &about;
+  button(
+      s, "AboutBackButton", panel, {0.33f, 0.9f, 0.34f, 0.075f}, "BACK", kGreen,
+      [a] { a->close(); }, 0.032f)
+      .defaultFocus = true;
+  about.panel = &l;
 }
 
 void buildExitScreen(Scene& s, mainmenu& mm) {
@@ -205,6 +227,7 @@ void buildMainMenu(Scene& s) {
   sp->sound_touch = AudioClips::get("click");
   settingsObj.addComponent<AudioSource>();
   auto* resetBack = settingsObj.addComponent<BackKeyClose>();
+  auto* about = settingsObj.addComponent<AboutPanel>();
 
   Object& menuObj = s.createObject("MainMenu");
   auto* mm = menuObj.addComponent<mainmenu>();
@@ -257,11 +280,13 @@ void buildMainMenu(Scene& s) {
     if (Object* o = s.find("ResetConfirm"))
       if (auto* l = o->getComponent<UiLayer>()) l->setEnabled(true);
   });
+  barButton(s, "AboutButton", c, 0.63f, "ABOUT", kTeal, [about] { about->open(); });
   barButton(s, "ExitButton", c, 0.868f, "EXIT", kRed, [mm] { mm->Exiitscreen(); });
-  text(s, "Version", c, {0.64f, 0.9f, 0.2f, 0.05f}, "v0.1", 0.022f, Color(1, 1, 1, 0.5f),
-       TextAlign::Right);
+  text(s, "Version", c, {0.75f, 0.9f, 0.105f, 0.05f}, std::string("v") + Constids::VERSION,
+       0.022f, Color(1, 1, 1, 0.5f), TextAlign::Right);
 
   buildSettingsPanel(s, *sp);
+  buildAboutPanel(s, *about);
   buildExitScreen(s, *mm);
   buildResetConfirm(s, *mm, *resetBack);
   buildShareNotice(s, menuObj);

@@ -26,6 +26,7 @@ inline constexpr Color kOrange = Color::rgb(250, 150, 40);
 inline constexpr Color kPurple = Color::rgb(150, 92, 230);
 inline constexpr Color kGrey = Color::rgb(176, 186, 204);
 inline constexpr Color kSlate = Color::rgb(96, 110, 140);
+inline constexpr Color kTeal = Color::rgb(40, 176, 170);
 inline constexpr Color kInk = Color::rgb(34, 22, 6);
 inline constexpr Color kWhite = Color::white();
 inline constexpr Color kFootball = Color::rgb(70, 178, 82);

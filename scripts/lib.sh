@@ -8,7 +8,7 @@ ZD_JOBS=${ZD_JOBS:-$(nproc)}
 # Debian packages the build and the tests need.
 ZD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libbullet-dev
   libimgui-dev libstb-dev libsqlite3-dev libcli11-dev libgtest-dev libbenchmark-dev
-  fonts-dejavu-core libgl1-mesa-dev libgl1-mesa-dri xvfb xauth python3)
+  fonts-dejavu-core timgm6mb-soundfont libgl1-mesa-dev libgl1-mesa-dri xvfb xauth python3)
 
 zd_install_missing() {
   local missing=()

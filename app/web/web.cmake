@@ -23,7 +23,11 @@ target_link_options(zandrivo_web PRIVATE
   "SHELL:--shell-file ${_shell}" "SHELL:--pre-js ${_pre}"
   # The fonts at the path the game reads them from (SHELL: keeps CMake from merging the two).
   "SHELL:--preload-file ${_fonts}/DejaVuSans.ttf@${_fonts}/DejaVuSans.ttf"
-  "SHELL:--preload-file ${_fonts}/DejaVuSans-Bold.ttf@${_fonts}/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${_fonts}/DejaVuSans-Bold.ttf@${_fonts}/DejaVuSans-Bold.ttf"
+  # Where platform/core/data_files.cpp looks beside an executable in "/".
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/CREDITS@/share/zandrivo/CREDITS"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/LICENSE@/share/zandrivo/LICENSE"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/music@/share/zandrivo/data/music")
 set_target_properties(zandrivo_web PROPERTIES
   OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${ZD_WEB_OUT}
   LINK_DEPENDS "${_shell};${_pre};${CMAKE_SOURCE_DIR}/app/web/library.js")

@@ -23,6 +23,8 @@ struct DeviceState {
   bool open = false;
   bool ownsSubsystem = false;
   float master = 1;
+  float music = 1;
+  float effects = 1;
   bool muted = false;
   // Stereo copies of the clips in the device's format; the chunks point into them.
   std::vector<std::vector<std::int16_t>> stereo;
@@ -37,8 +39,10 @@ DeviceState& dev() {
 
 void applyMaster() {
   if (!dev().open) return;
-  float m = dev().muted ? 0.0f : dev().master;
-  Mix_MasterVolume(static_cast<int>(std::lround(m * MIX_MAX_VOLUME)));
+  // The mixer's master scales the chunks only; the music has a volume of its own.
+  const float m = dev().muted ? 0.0f : dev().master;
+  Mix_MasterVolume(static_cast<int>(std::lround(m * dev().effects * MIX_MAX_VOLUME)));
+  music_device::applyVolume(m * dev().music);
 }
 
 bool fakeDriver(const char* name) {
@@ -101,6 +105,7 @@ void Audio::init(bool silent) {
   d.silent = false;
   Mix_AllocateChannels(kChannels);
   loadChunks();  // made now, not on the first kick
+  music_device::opened();
   applyMaster();
 }
 
@@ -109,6 +114,7 @@ void Audio::shutdown() {
   if (d.open) {
     Mix_HaltChannel(-1);
     for (Mix_Chunk* c : d.chunks) Mix_FreeChunk(c);
+    music_device::closing();
     Mix_CloseAudio();
   }
   for (auto& [name, clip] : allClips()) clip.chunk = nullptr;
@@ -134,6 +140,18 @@ void Audio::setMuted(bool m) {
   applyMaster();
 }
 bool Audio::muted() { return dev().muted; }
+
+void Audio::setMusicVolume(float v) {
+  dev().music = std::clamp(v, 0.0f, 1.0f);
+  applyMaster();
+}
+float Audio::musicVolume() { return dev().music; }
+
+void Audio::setEffectsVolume(float v) {
+  dev().effects = std::clamp(v, 0.0f, 1.0f);
+  applyMaster();
+}
+float Audio::effectsVolume() { return dev().effects; }
 
 namespace audio_device {
 

@@ -71,8 +71,12 @@ class Audio {
   static void init(bool silent);
   static void shutdown();
   static bool silent();
-  static void setMasterVolume(float v);  // 0..1
+  static void setMasterVolume(float v);  // 0..1, over both below
   static float masterVolume();
+  static void setMusicVolume(float v);  // 0..1
+  static float musicVolume();
+  static void setEffectsVolume(float v);  // 0..1: every clip, one-shots and loops
+  static float effectsVolume();
   static void setMuted(bool m);
   static bool muted();
 };

@@ -19,4 +19,11 @@ bool playing(int channel, const AudioSource* owner);
 void forget(const AudioSource* owner);
 }  // namespace audio_device
 
+// The music's side of the device (music.cpp).
+namespace music_device {
+void opened();                 // the device is open: the track asked for meanwhile starts
+void closing();                // halts and frees every loaded track
+void applyVolume(float level);  // master times music, 0 when muted
+}  // namespace music_device
+
 }  // namespace zd

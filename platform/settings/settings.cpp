@@ -94,6 +94,10 @@ SettingsRead Settings::parse(std::string_view text, const std::string& fileName)
     bool ok = true;
     if (key == "volume") {
       ok = parseInt(value, 0, 100, s.volume);
+    } else if (key == "music_volume") {
+      ok = parseInt(value, 0, 100, s.musicVolume);
+    } else if (key == "effects_volume") {
+      ok = parseInt(value, 0, 100, s.effectsVolume);
     } else if (key == "muted") {
       ok = parseBool(value, s.muted);
     } else if (key == "fullscreen") {
@@ -127,6 +131,8 @@ std::string Settings::format(const GameSettings& s) {
   std::ostringstream o;
   o << "# Zandrivo settings; the game rewrites this file when they change.\n"
     << "volume=" << s.volume << "\n"
+    << "music_volume=" << s.musicVolume << "\n"
+    << "effects_volume=" << s.effectsVolume << "\n"
     << "muted=" << (s.muted ? 1 : 0) << "\n"
     << "fullscreen=" << (s.fullscreen ? 1 : 0) << "\n"
     << "vsync=" << (s.vsync ? 1 : 0) << "\n"
@@ -216,6 +222,18 @@ void Settings::setVolume(int percent) {
   save();
 }
 
+void Settings::setMusicVolume(int percent) {
+  current().musicVolume = std::clamp(percent, 0, 100);
+  applyAudio();
+  save();
+}
+
+void Settings::setEffectsVolume(int percent) {
+  current().effectsVolume = std::clamp(percent, 0, 100);
+  applyAudio();
+  save();
+}
+
 void Settings::setMuted(bool on) {
   current().muted = on;
   applyAudio();
@@ -252,6 +270,8 @@ void Settings::setAds(AdFill fill) {
 
 void Settings::applyAudio() {
   Audio::setMasterVolume(static_cast<float>(current().volume) / 100.0f);
+  Audio::setMusicVolume(static_cast<float>(current().musicVolume) / 100.0f);
+  Audio::setEffectsVolume(static_cast<float>(current().effectsVolume) / 100.0f);
   Audio::setMuted(current().muted);
 }
 

@@ -2,7 +2,9 @@
 // The player's settings: sound, window and the pause when the window loses focus. Kept in a
 // file of their own, settings.ini in the config directory, as `key=value` lines:
 //
-//   volume=80                 0 to 100
+//   volume=80                 0 to 100, the master over both below
+//   music_volume=60           0 to 100
+//   effects_volume=100        0 to 100
 //   muted=0                   0 or 1
 //   fullscreen=0              0 or 1
 //   vsync=1                   0 or 1
@@ -32,7 +34,9 @@ namespace zd {
 class Presenter;
 
 struct GameSettings {
-  int volume = 80;  // percent
+  int volume = 80;  // percent, the master
+  int musicVolume = 60;     // percent of the master
+  int effectsVolume = 100;  // percent of the master
   bool muted = false;
   bool fullscreen = false;
   bool vsync = true;
@@ -77,6 +81,8 @@ class Settings {
 
   // Changes made by the settings panel: each applies at once and saves.
   static void setVolume(int percent);
+  static void setMusicVolume(int percent);
+  static void setEffectsVolume(int percent);
   static void setMuted(bool on);
   static void setFullscreen(bool on);
   static void toggleFullscreen() { setFullscreen(!current().fullscreen); }

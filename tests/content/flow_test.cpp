@@ -188,12 +188,18 @@ TEST_F(FlowTest, TheMenusDialogsCloseOnTheBackKeyWithoutOpeningTheExitScreen) {
     frames(2);
   };
   const std::pair<const char*, const char*> dialogs[] = {{"SettingsButton", "SettingsCloseButton"},
-                                                         {"ResetButton", "ResetNoButton"}};
+                                                         {"ResetButton", "ResetNoButton"},
+                                                         {"AboutButton", "AboutBackButton"}};
   for (auto [opener, inside] : dialogs) {
     SCOPED_TRACE(opener);
     press(opener);
     frames(1);
     ASSERT_NE(Ui::findButton(inside), nullptr);
+    if (std::string(opener) == "AboutButton") {
+      ASSERT_NE(Ui::findText("AboutCredits"), nullptr);
+      EXPECT_NE(Ui::findText("AboutCredits")->text.find("TimGM6mb"), std::string::npos);
+      EXPECT_EQ(Ui::findText("AboutVersion")->text, "VERSION 0.1.0");
+    }
     back();
     EXPECT_EQ(Ui::findButton(inside), nullptr);
     EXPECT_EQ(Ui::findButton("QuitButton"), nullptr);
@@ -233,14 +239,14 @@ TEST_F(FlowTest, TheKeyboardAloneGetsFromTheMenuIntoAMatch) {
   EXPECT_EQ(focused(), "PlayButton") << "play comes first";
   // Tab walks the menu in reading order and comes round again.
   std::vector<std::string> order;
-  for (int i = 0; i < 9; ++i) {
+  for (int i = 0; i < 10; ++i) {
     tap(Key::Tab);
     order.push_back(focused());
   }
   EXPECT_EQ(order,
             (std::vector<std::string>{"FootballModeButton", "TennisModeButton", "SettingsButton",
                                       "ShareButton", "RateButton", "MoreGamesButton", "ResetButton",
-                                      "ExitButton", "PlayButton"}));
+                                      "AboutButton", "ExitButton", "PlayButton"}));
   tap(Key::Down);
   EXPECT_NE(focused().find("ModeButton"), std::string::npos) << focused();
   tap(Key::Up);

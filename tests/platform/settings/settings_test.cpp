@@ -21,6 +21,8 @@ TEST(SettingsFileTest, ReadsEveryKeyAndSkipsWhatItCannotTrust) {
       "# comment\r\n"
       "\n"
       "volume = 35\r\n"
+      "music_volume=0\n"
+      "effects_volume = 100\n"
       "muted=1\n"
       "fullscreen=yes\n"
       "vsync=off\n"
@@ -30,6 +32,8 @@ TEST(SettingsFileTest, ReadsEveryKeyAndSkipsWhatItCannotTrust) {
       "settings.ini");
   EXPECT_TRUE(r.warnings.empty());
   EXPECT_EQ(r.settings.volume, 35);
+  EXPECT_EQ(r.settings.musicVolume, 0);
+  EXPECT_EQ(r.settings.effectsVolume, 100);
   EXPECT_TRUE(r.settings.muted);
   EXPECT_TRUE(r.settings.fullscreen);
   EXPECT_FALSE(r.settings.vsync);
@@ -47,6 +51,9 @@ TEST(SettingsFileTest, BadLinesKeepTheDefaultAndNameTheirLine) {
       {"volume=150", "bad value for 'volume'"},
       {"volume=80abc", "bad value for 'volume'"},
       {"volume=", "bad value for 'volume'"},
+      {"music_volume=101", "bad value for 'music_volume'"},
+      {"music_volume=-5", "bad value for 'music_volume'"},
+      {"effects_volume=1e2", "bad value for 'effects_volume'"},
       {"frame_cap=10", "bad value for 'frame_cap'"},
       {"frame_cap=-1", "bad value for 'frame_cap'"},
       {"frame_cap=99999999999999", "bad value for 'frame_cap'"},
@@ -64,6 +71,8 @@ TEST(SettingsFileTest, BadLinesKeepTheDefaultAndNameTheirLine) {
     EXPECT_NE(r.warnings[0].find(c.warning), std::string::npos) << r.warnings[0];
     EXPECT_TRUE(r.settings.muted);  // the good line still counts
     EXPECT_EQ(r.settings.volume, defaults.volume);
+    EXPECT_EQ(r.settings.musicVolume, defaults.musicVolume);
+    EXPECT_EQ(r.settings.effectsVolume, defaults.effectsVolume);
     EXPECT_EQ(r.settings.frameCap, defaults.frameCap);
     EXPECT_EQ(r.settings.vsync, defaults.vsync);
     EXPECT_EQ(r.settings.ads, AdFill::Quiet);
@@ -73,6 +82,8 @@ TEST(SettingsFileTest, BadLinesKeepTheDefaultAndNameTheirLine) {
 TEST(SettingsFileTest, WhatIsWrittenReadsBackTheSame) {
   GameSettings s;
   s.volume = 0;
+  s.musicVolume = 35;
+  s.effectsVolume = 7;
   s.muted = true;
   s.fullscreen = true;
   s.vsync = false;
