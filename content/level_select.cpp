@@ -10,6 +10,7 @@
 #include "game/progress/progress.h"
 #include "game/progress/records.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/music.h"
 #include "platform/scene/object.h"
 #include "platform/ui/ui_grid.h"
 #include "platform/ui/ui_pulse.h"
@@ -45,6 +46,7 @@ void buildLevelSelect(Scene& s) {
   auto* cl = managerObj.addComponent<CLManager>();
   cl->sound_touch = AudioClips::get("click");
   cl->audioSource = managerObj.addComponent<AudioSource>();
+  managerObj.addComponent<MusicCue>()->track = "menu";
   cl->lockImage = &lockTile();
   for (int i = 0; i < kLevels; ++i) cl->levelIcons.push_back(&levelIcon(i));
   auto* nav = managerObj.addComponent<LoadScene>();

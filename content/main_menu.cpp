@@ -19,6 +19,7 @@
 #include "platform/ads/interstitial_scene_ad.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/music.h"
 #include "platform/render/assets.h"
 #include "platform/render/character_model.h"
 #include "platform/render/procedural.h"
@@ -56,66 +57,104 @@ UiButton& barButton(Scene& s, const std::string& name, Object* parent, float x, 
 }
 
 // A row of the settings panel: a caption on the left, controls on the right.
-constexpr float settingsRowY(int row) { return 0.24f + 0.087f * static_cast<float>(row); }
+constexpr float settingsRowY(int row) { return 0.255f + 0.068f * static_cast<float>(row); }
+constexpr float kRowHeight = 0.058f;
 
 void settingsRow(Scene& s, Object* panel, int row, const char* caption) {
   const float y = settingsRowY(row);
-  text(s, std::string("SettingsCaption") + std::to_string(row), panel, {0.07f, y, 0.5f, 0.08f},
-       caption, 0.03f, kGrey, TextAlign::Left);
+  text(s, std::string("SettingsCaption") + std::to_string(row), panel,
+       {0.07f, y, 0.42f, kRowHeight}, caption, 0.026f, kGrey, TextAlign::Left);
 }
 
 UiButton& settingsToggle(Scene& s, const char* name, Object* panel, int row,
                          std::function<void()> onClick) {
   const float y = settingsRowY(row);
-  return button(s, name, panel, {0.6f, y, 0.33f, 0.075f}, "", kGold, std::move(onClick), 0.026f);
+  return button(s, name, panel, {0.6f, y, 0.33f, kRowHeight}, "", kGold, std::move(onClick),
+                0.024f);
+}
+
+// A volume: "-", a slider with its percentage, "+". The buttons are what the keys reach.
+struct VolumeRow {
+  UiSlider* slider;
+  UiText* value;
+};
+VolumeRow volumeRow(Scene& s, Object* panel, int row, const std::string& name,
+                    std::function<void()> down, std::function<void()> up,
+                    std::function<void(float, bool)> slid) {
+  const float y = settingsRowY(row);
+  button(s, name + "DownButton", panel, {0.45f, y, 0.065f, kRowHeight}, "-", kGold,
+         std::move(down), 0.036f);
+  button(s, name + "UpButton", panel, {0.865f, y, 0.065f, kRowHeight}, "+", kGold, std::move(up),
+         0.036f);
+  Object& box = node(s, name + "Slider", panel, {0.53f, y + kRowHeight * 0.3f, 0.24f,
+                                                  kRowHeight * 0.4f});
+  auto* slider = box.addComponent<UiSlider>();
+  image(s, name + "SliderTrack", &box, {0, 0, 1, 1}, Color(1, 1, 1, 0.18f), 0.5f);
+  UiImage& fill = image(s, name + "SliderFill", &box, {0, 0, 1, 1}, kGold, 0.5f);
+  fill.fillMethod = FillMethod::Horizontal;
+  UiImage& knob = image(s, name + "SliderKnob", &box, {0, -0.6f, 0.06f, 2.2f}, kWhite, 0.4f);
+  slider->fill = &fill;
+  slider->knob = &knob;
+  slider->onChange = std::move(slid);
+  UiText& value = text(s, name + "Text", panel, {0.775f, y, 0.085f, kRowHeight}, "", 0.026f);
+  return {slider, &value};
 }
 
 void buildSettingsPanel(Scene& s, SettingsPanel& sp) {
   UiLayer& l = layer(s, "SettingsPanel", nullptr, 25);
-  Popup p = popup(s, "Settings", &l.object(), "SETTINGS", kBlue, 0.5f, 0.86f);
+  Popup p = popup(s, "Settings", &l.object(), "SETTINGS", kBlue, 0.56f, 0.94f);
   Object* panel = p.panel;
   SettingsPanel* sett = &sp;
-  settingsRow(s, panel, 0, "SOUND VOLUME");
-  button(
-      s, "VolumeDownButton", panel, {0.6f, settingsRowY(0), 0.08f, 0.075f}, "-", kGold,
-      [sett] { sett->volumeDown(); }, 0.04f);
-  sp.volumeText =
-      &text(s, "VolumeText", panel, {0.685f, settingsRowY(0), 0.16f, 0.075f}, "", 0.032f);
-  button(
-      s, "VolumeUpButton", panel, {0.85f, settingsRowY(0), 0.08f, 0.075f}, "+", kGold,
-      [sett] { sett->volumeUp(); }, 0.04f);
-  settingsRow(s, panel, 1, "SOUND");
-  sp.muteButton = &settingsToggle(s, "MuteButton", panel, 1, [sett] { sett->toggleMute(); });
-  settingsRow(s, panel, 2, "FULL SCREEN  (F11)");
+  settingsRow(s, panel, 0, "VOLUME");
+  VolumeRow master = volumeRow(
+      s, panel, 0, "Volume", [sett] { sett->volumeDown(); }, [sett] { sett->volumeUp(); },
+      [sett](float v, bool done) { sett->slideVolume(v, done); });
+  sp.volumeSlider = master.slider;
+  sp.volumeText = master.value;
+  settingsRow(s, panel, 1, "MUSIC");
+  VolumeRow music = volumeRow(
+      s, panel, 1, "Music", [sett] { sett->musicDown(); }, [sett] { sett->musicUp(); },
+      [sett](float v, bool done) { sett->slideMusic(v, done); });
+  sp.musicSlider = music.slider;
+  sp.musicText = music.value;
+  settingsRow(s, panel, 2, "EFFECTS");
+  VolumeRow effects = volumeRow(
+      s, panel, 2, "Effects", [sett] { sett->effectsDown(); }, [sett] { sett->effectsUp(); },
+      [sett](float v, bool done) { sett->slideEffects(v, done); });
+  sp.effectsSlider = effects.slider;
+  sp.effectsText = effects.value;
+  settingsRow(s, panel, 3, "SOUND");
+  sp.muteButton = &settingsToggle(s, "MuteButton", panel, 3, [sett] { sett->toggleMute(); });
+  settingsRow(s, panel, 4, "FULL SCREEN  (F11)");
   sp.fullscreenButton =
-      &settingsToggle(s, "FullscreenButton", panel, 2, [sett] { sett->toggleFullscreen(); });
-  settingsRow(s, panel, 3, "VSYNC");
-  sp.vsyncButton = &settingsToggle(s, "VsyncButton", panel, 3, [sett] { sett->toggleVsync(); });
-  settingsRow(s, panel, 4, "FRAME CAP");
+      &settingsToggle(s, "FullscreenButton", panel, 4, [sett] { sett->toggleFullscreen(); });
+  settingsRow(s, panel, 5, "VSYNC");
+  sp.vsyncButton = &settingsToggle(s, "VsyncButton", panel, 5, [sett] { sett->toggleVsync(); });
+  settingsRow(s, panel, 6, "FRAME CAP");
   sp.frameCapButton =
-      &settingsToggle(s, "FrameCapButton", panel, 4, [sett] { sett->nextFrameCap(); });
-  settingsRow(s, panel, 5, "PAUSE WHEN THE WINDOW\nLOSES FOCUS");
+      &settingsToggle(s, "FrameCapButton", panel, 6, [sett] { sett->nextFrameCap(); });
+  settingsRow(s, panel, 7, "PAUSE WHEN THE WINDOW\nLOSES FOCUS");
   sp.focusPauseButton =
-      &settingsToggle(s, "FocusPauseButton", panel, 5, [sett] { sett->togglePauseOnFocus(); });
-  settingsRow(s, panel, 6, "OFFLINE ADS");
-  sp.adsButton = &settingsToggle(s, "AdsButton", panel, 6, [sett] { sett->nextAds(); });
+      &settingsToggle(s, "FocusPauseButton", panel, 7, [sett] { sett->togglePauseOnFocus(); });
+  settingsRow(s, panel, 8, "OFFLINE ADS");
+  sp.adsButton = &settingsToggle(s, "AdsButton", panel, 8, [sett] { sett->nextAds(); });
   button(
-      s, "SettingsCloseButton", panel, {0.3f, 0.875f, 0.4f, 0.09f}, "CLOSE", kGreen,
-      [sett] { sett->close(); }, 0.034f);
+      s, "SettingsCloseButton", panel, {0.3f, 0.885f, 0.4f, 0.075f}, "CLOSE", kGreen,
+      [sett] { sett->close(); }, 0.032f);
   sp.panel = &l;
 }
 
 void buildAboutPanel(Scene& s, AboutPanel& about) {
   UiLayer& l = layer(s, "AboutPanel", nullptr, 26);
-  Popup p = popup(s, "About", &l.object(), "ABOUT", kPurple, 0.66f, 0.9f);
+  Popup p = popup(s, "About", &l.object(), "ABOUT", kPurple, 0.7f, 0.92f);
   Object* panel = p.panel;
-  about.versionText = &text(s, "AboutVersion", panel, {0.06f, 0.2f, 0.88f, 0.05f}, "", 0.032f,
-                            kGold);
+  about.versionText = &text(s, "AboutVersion", panel, {0.06f, 0.245f, 0.88f, 0.045f}, "",
+                            0.03f, kGold);
   about.licenceText =
-      &text(s, "AboutLicence", panel, {0.06f, 0.255f, 0.88f, 0.045f}, "", 0.026f, kWhite);
-  UiImage& box = card(s, "AboutCreditsCard", panel, {0.05f, 0.315f, 0.9f, 0.565f});
-  about.creditsText = &text(s, "AboutCredits", &box.object(), {0.03f, 0.025f, 0.94f, 0.95f}, "",
-                            0.0205f, kWhite, TextAlign::Left);
+      &text(s, "AboutLicence", panel, {0.06f, 0.295f, 0.88f, 0.04f}, "", 0.025f, kWhite);
+  UiImage& box = card(s, "AboutCreditsCard", panel, {0.04f, 0.35f, 0.92f, 0.53f});
+  about.creditsText = &text(s, "AboutCredits", &box.object(), {0.03f, 0.03f, 0.94f, 0.94f}, "",
+                            0.021f, kWhite, TextAlign::Left);
   about.creditsText->shadow = false;
   AboutPanel* a = &about;
   button(
@@ -233,6 +272,7 @@ void buildMainMenu(Scene& s) {
   auto* mm = menuObj.addComponent<mainmenu>();
   mm->sound_touch = AudioClips::get("click");
   mm->audioSource = menuObj.addComponent<AudioSource>();
+  menuObj.addComponent<MusicCue>()->track = "menu";
   auto* modes = menuObj.addComponent<ModeSelection>();
   auto* share = menuObj.addComponent<sharetext>();
 

@@ -9,6 +9,7 @@
 #include "game/football/success_camera.h"
 #include "game/levels/level_catalogue.h"
 #include "game/match/game_manager.h"
+#include "game/match/match_sound.h"
 #include "game/menus/gameplay.h"
 #include "game/menus/watchvideo.h"
 #include "game/progress/keys.h"
@@ -17,6 +18,7 @@
 #include "platform/ads/interstitial_scene_ad.h"
 #include "platform/ads/rewarded_video_service.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/music.h"
 #include "platform/kick/goal_detection.h"
 #include "platform/render/assets.h"
 #include "platform/render/mesh_renderer.h"
@@ -29,6 +31,7 @@ namespace {
 // What the steps hand on to each other; made afresh by the first step of every build.
 struct Build {
   GameManager* gm = nullptr;
+  MatchSound* sound = nullptr;
   Object* football = nullptr;
   Object* tennis = nullptr;
 };
@@ -75,6 +78,33 @@ void matchController(Scene& s, Build& b) {
   gm->tennis.wrongSound = AudioClips::get("wrong");
   gm->cameras.assign(2, nullptr);
   b.gm = gm;
+
+  // The menus' music gives way to the match's own sounds.
+  Object& atmosphere = s.createObject("MatchSound");
+  atmosphere.addComponent<MusicCue>()->fadeMs = 900;
+  auto* sound = atmosphere.addComponent<MatchSound>();
+  sound->match = gm;
+  sound->referee = soundSource(s, "Referee", &atmosphere, "whistleStart");
+  sound->referee->volume = 0.8f;
+  sound->startWhistle = AudioClips::get("whistleStart");
+  sound->endWhistle = AudioClips::get("whistleEnd");
+  b.sound = sound;
+}
+
+// The football crowd and the ball's hits on the goal; the tennis arena keeps its quiet.
+void footballSound(Scene& s, Build& b, GoalDetection* goal) {
+  MatchSound& sound = *b.sound;
+  Object& atmosphere = sound.object();
+  sound.crowd = soundSource(s, "CrowdBed", &atmosphere, "crowdBed");
+  sound.reactions = soundSource(s, "CrowdReactions", &atmosphere, "cheer");
+  sound.reactions->volume = 0.9f;
+  sound.ballHits = soundSource(s, "BallHits", &atmosphere, "post");
+  sound.cheer = AudioClips::get("cheer");
+  sound.groan = AudioClips::get("groan");
+  sound.postHit = AudioClips::get("post");
+  sound.netHit = AudioClips::get("net");
+  if (goal) sound.frameParts = goal->frameParts;
+  sound.keeper = b.gm->football.goalkeeper;
 }
 
 // An orbit camera standing `front` units before the character, waiting for the match end.
@@ -98,7 +128,9 @@ Object& successCamera(Scene& s, const char* name, Object* parent, Object* charac
 void footballExtras(Scene& s, Build& b) {
   GameManager& gm = *b.gm;
   Vec3 left{-3.66f, 0, 0}, right{3.66f, 0, 0}, line{0, 0, 0}, back{0, 0, 2};
-  if (auto* goal = s.findComponent<GoalDetection>(true)) {
+  auto* goal = s.findComponent<GoalDetection>(true);
+  footballSound(s, b, goal);
+  if (goal) {
     if (goal->leftPost) left = goal->leftPost->position();
     if (goal->rightPost) right = goal->rightPost->position();
     if (goal->goalLine) line = goal->goalLine->position();

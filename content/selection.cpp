@@ -18,6 +18,7 @@
 #include "platform/ads/interstitial_scene_ad.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/music.h"
 #include "platform/render/character_model.h"
 #include "platform/scene/object.h"
 #include "platform/ui/turntable.h"
@@ -217,6 +218,7 @@ void buildSelection(Scene& s) {
   Object& controller = s.createObject("Gameplay");
   auto* g = controller.addComponent<gameplay>();
   g->audioSource = controller.addComponent<AudioSource>();
+  controller.addComponent<MusicCue>()->track = "menu";
   g->sound_touch = AudioClips::get("click");
   g->selectedSound = {AudioClips::get("right"), AudioClips::get("tap")};
   g->playerSelectAnimName = {"select", "select"};

@@ -55,7 +55,8 @@ std::string AboutPanel::creditsForScreen(std::string_view file) {
       out += '\n';
       inParagraph = false;
     } else {
-      if (inParagraph) out += ' ';
+      // A list item starts a line of its own; any other line goes on the paragraph.
+      if (inParagraph) out += line.starts_with("- ") ? '\n' : ' ';
       out.append(line);
       inParagraph = true;
     }

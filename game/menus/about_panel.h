@@ -28,7 +28,7 @@ class AboutPanel : public Component {
   static std::string versionLine();  // "VERSION 0.1.0"
   static std::string licenceLine();
   // The credits as the screen shows them: the file's hard-wrapped lines joined into
-  // paragraphs, each all-capitals heading on a line of its own.
+  // paragraphs, each all-capitals heading and each "- " item on a line of its own.
   static std::string creditsForScreen(std::string_view file);
   // CREDITS read from where the game's files are (platform/core/data_files.h), or a line
   // saying it is missing.

@@ -1,5 +1,7 @@
 #include "game/menus/settings_panel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "platform/settings/settings.h"
@@ -15,6 +17,28 @@ namespace {
 
 void label(UiButton* b, const std::string& text) {
   if (b && b->label != text) b->label = text;
+}
+
+void percent(UiText* t, int value) {
+  if (!t) return;
+  std::string v = std::to_string(value) + "%";
+  if (t->text != v) t->text = v;
+}
+
+void place(UiSlider* s, int value) {
+  if (s) s->setValue(static_cast<float>(value) / 100.0f);
+}
+
+int percentOf(float value) { return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 100)); }
+
+// While a slider is dragged the sound follows it; the file is written once, when it is let go.
+void slide(int GameSettings::*field, void (*set)(int), float value, bool done) {
+  if (done) {
+    set(percentOf(value));
+  } else {
+    Settings::current().*field = percentOf(value);
+    Settings::applyAudio();
+  }
 }
 
 }  // namespace
@@ -87,6 +111,47 @@ void SettingsPanel::volumeUp() {
   refresh();
 }
 
+void SettingsPanel::musicDown() {
+  Settings::setMusicVolume(Settings::current().musicVolume - kVolumeStep);
+  click();
+  refresh();
+}
+
+void SettingsPanel::musicUp() {
+  Settings::setMusicVolume(Settings::current().musicVolume + kVolumeStep);
+  click();
+  refresh();
+}
+
+void SettingsPanel::effectsDown() {
+  Settings::setEffectsVolume(Settings::current().effectsVolume - kVolumeStep);
+  click();
+  refresh();
+}
+
+void SettingsPanel::effectsUp() {
+  Settings::setEffectsVolume(Settings::current().effectsVolume + kVolumeStep);
+  click();
+  refresh();
+}
+
+void SettingsPanel::slideVolume(float value, bool done) {
+  slide(&GameSettings::volume, &Settings::setVolume, value, done);
+  if (done) click();  // heard at the new level
+  refresh();
+}
+
+void SettingsPanel::slideMusic(float value, bool done) {
+  slide(&GameSettings::musicVolume, &Settings::setMusicVolume, value, done);
+  refresh();
+}
+
+void SettingsPanel::slideEffects(float value, bool done) {
+  slide(&GameSettings::effectsVolume, &Settings::setEffectsVolume, value, done);
+  if (done) click();
+  refresh();
+}
+
 void SettingsPanel::toggleMute() {
   Settings::setMuted(!Settings::current().muted);
   click();
@@ -139,10 +204,12 @@ void SettingsPanel::nextAds() {
 
 void SettingsPanel::refresh() {
   const GameSettings& s = Settings::current();
-  if (volumeText) {
-    std::string v = std::to_string(s.volume) + "%";
-    if (volumeText->text != v) volumeText->text = v;
-  }
+  percent(volumeText, s.volume);
+  percent(musicText, s.musicVolume);
+  percent(effectsText, s.effectsVolume);
+  place(volumeSlider, s.volume);
+  place(musicSlider, s.musicVolume);
+  place(effectsSlider, s.effectsVolume);
   label(muteButton, soundLabel(!Audio::silent(), s.muted));
   label(fullscreenButton, onOff(s.fullscreen));
   label(vsyncButton, onOff(s.vsync));

@@ -1,7 +1,7 @@
 #pragma once
-// The main menu's settings panel: sound volume and mute, full screen, vsync, a frame cap, the
-// pause when the window loses focus and the offline ads. Every change applies at once and is
-// saved.
+// The main menu's settings panel: the master, music and effects volumes and mute, full screen,
+// vsync, a frame cap, the pause when the window loses focus and the offline ads. Every change
+// applies at once and is saved (a dragged slider when it is let go).
 #include <string>
 
 #include "platform/ads/ad_fill.h"
@@ -12,6 +12,7 @@ namespace zd {
 class UiLayer;
 class UiText;
 class UiButton;
+class UiSlider;
 class AudioSource;
 struct AudioClip;
 
@@ -19,6 +20,11 @@ class SettingsPanel : public Component {
  public:
   UiLayer* panel = nullptr;  // hidden until open()
   UiText* volumeText = nullptr;
+  UiText* musicText = nullptr;
+  UiText* effectsText = nullptr;
+  UiSlider* volumeSlider = nullptr;
+  UiSlider* musicSlider = nullptr;
+  UiSlider* effectsSlider = nullptr;
   UiButton* muteButton = nullptr;
   UiButton* fullscreenButton = nullptr;
   UiButton* vsyncButton = nullptr;
@@ -37,6 +43,14 @@ class SettingsPanel : public Component {
 
   void volumeDown();
   void volumeUp();
+  void musicDown();
+  void musicUp();
+  void effectsDown();
+  void effectsUp();
+  // A slider moved to `value` (0..1); saved once `done`.
+  void slideVolume(float value, bool done);
+  void slideMusic(float value, bool done);
+  void slideEffects(float value, bool done);
   void toggleMute();
   void toggleFullscreen();
   void toggleVsync();

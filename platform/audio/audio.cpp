@@ -45,12 +45,12 @@ void applyMaster() {
   music_device::applyVolume(m * dev().music);
 }
 
-bool fakeDriver(const char* name) {
-  return name && (std::strcmp(name, "dummy") == 0 || std::strcmp(name, "disk") == 0);
-}
+bool fakeDriver(const char* name) { return name && std::strcmp(name, "dummy") == 0; }
 
-// A dummy or disk driver opens fine but plays nowhere: no device. ALSA (and sndio, which
-// falls back on it) with no sound card only fill the terminal with complaints, then fail.
+// The dummy driver opens fine but plays nowhere: no device. The disk driver, which SDL takes
+// only when SDL_AUDIODRIVER names it, is a device that plays into a file (SDL_DISKAUDIOFILE),
+// for hearing a mix without a sound card. ALSA (and sndio, which falls back on it) with no
+// sound card only fill the terminal with complaints, then fail.
 bool worthTrying(const char* name) {
   if (fakeDriver(name)) return false;
   bool needsCard = std::strcmp(name, "alsa") == 0 || std::strcmp(name, "sndio") == 0;
@@ -93,7 +93,9 @@ void Audio::init(bool silent) {
   if (current && worthTrying(current)) opened = openMixer();
   for (int i = 0; search && !opened && i < SDL_GetNumAudioDrivers(); ++i) {
     const char* name = SDL_GetAudioDriver(i);
-    if (!name || !worthTrying(name) || (current && std::strcmp(name, current) == 0)) continue;
+    if (!name || !worthTrying(name) || std::strcmp(name, "disk") == 0 ||
+        (current && std::strcmp(name, current) == 0))
+      continue;
     if (SDL_AudioInit(name) == 0) opened = openMixer();
   }
   if (!opened) {
@@ -140,6 +142,18 @@ void Audio::setMuted(bool m) {
   applyMaster();
 }
 bool Audio::muted() { return dev().muted; }
+
+void Audio::playEffect(AudioClip* clip, float volume) {
+  if (!clip) return;
+  effects().add(clip->name);
+  ++clip->plays;
+  audio_device::play(clip, volume, false, nullptr);
+}
+
+PlayedClips& Audio::effects() {
+  static PlayedClips played;
+  return played;
+}
 
 void Audio::setMusicVolume(float v) {
   dev().music = std::clamp(v, 0.0f, 1.0f);

@@ -21,6 +21,7 @@ struct AudioClip {
   std::size_t frames = 0;                        // mono samples the clip has, made or not
   std::function<std::vector<std::int16_t>()> make;  // returns `frames` samples
   void* chunk = nullptr;                         // the mixer's copy, when a device is open
+  long plays = 0;  // times any source (or Audio::playEffect) was asked to play it
 
   const std::vector<std::int16_t>& samples();  // mono; made on the first call
   bool made() const { return made_; }
@@ -34,7 +35,9 @@ struct AudioClip {
 class AudioClips {
  public:
   // The game's clips: "kickSoft", "kickHard", "tap", "win", "lose", "right", "wrong",
-  // "bounce", "click". Unknown names return nullptr.
+  // "bounce", "click", the crowd's "crowdBed" (a loop), "cheer" and "groan", the referee's
+  // "whistleStart" and "whistleEnd", and the goal's "post" and "net". Unknown names return
+  // nullptr.
   static AudioClip* get(const std::string& name);
 };
 
@@ -77,6 +80,10 @@ class Audio {
   static float musicVolume();
   static void setEffectsVolume(float v);  // 0..1: every clip, one-shots and loops
   static float effectsVolume();
+  // A one-shot that belongs to no scene object (the buttons' click), at this volume before
+  // the effects and master volumes; recorded in effects().
+  static void playEffect(AudioClip* clip, float volume = 1);
+  static PlayedClips& effects();
   static void setMuted(bool m);
   static bool muted();
 };

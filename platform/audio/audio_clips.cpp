@@ -19,7 +19,10 @@ struct Recipe {
   float seconds;
   float peak;  // well under full scale so a kick over a jingle does not clip in the mixer
   void (*fill)(Buffer&);
+  float loopCrossfade = 0;  // > 0: a loop, this much of its end laid over its start
 };
+
+constexpr float kCrowdBedSeconds = 6.0f, kCrowdBedCrossfade = 1.2f;
 
 const Recipe kRecipes[] = {
     {"kickSoft", 0.22f, 0.45f,
@@ -71,17 +74,84 @@ const Recipe kRecipes[] = {
        synth::addBell(b, 0, 2000, 0.05f, 0.5f, 0.01f);
        synth::addThump(b, 0, 900, 600, 0.04f, 0.5f, 0.01f);
      }},
+    {"crowdBed", kCrowdBedSeconds, 0.5f,
+     [](Buffer& b) {  // a full stand murmuring: the match's bed, looped
+       synth::CrowdShape c;
+       c.attack = 0.01f;
+       c.hold = kCrowdBedSeconds;
+       c.release = 0.01f;
+       c.low = 200;
+       c.high = 1500;
+       c.pitch = 210;
+       c.voices = 10;
+       c.voiceGain = 0.22f;
+       c.seed = 11;
+       synth::addCrowd(b, 0, 1.0f, c);
+     },
+     kCrowdBedCrossfade},
+    {"cheer", 3.6f, 0.6f,
+     [](Buffer& b) {  // a goal: the stand erupts, voices rising, then settles
+       synth::CrowdShape c;
+       c.attack = 0.25f;
+       c.hold = 1.2f;
+       c.release = 2.1f;
+       c.low = 400;
+       c.high = 3200;
+       c.pitch = 330;
+       c.glide = 0.35f;
+       c.voices = 16;
+       c.voiceGain = 0.45f;
+       c.seed = 23;
+       synth::addCrowd(b, 0, 1.0f, c);
+     }},
+    {"groan", 2.4f, 0.5f,
+     [](Buffer& b) {  // a miss: a long falling "ohhh"
+       synth::CrowdShape c;
+       c.attack = 0.18f;
+       c.hold = 0.5f;
+       c.release = 1.7f;
+       c.low = 180;
+       c.high = 1100;
+       c.pitch = 260;
+       c.glide = -0.6f;
+       c.voices = 12;
+       c.voiceGain = 0.6f;
+       c.seed = 37;
+       synth::addCrowd(b, 0, 1.0f, c);
+     }},
+    {"whistleStart", 0.75f, 0.42f,
+     [](Buffer& b) {  // one long blast: play
+       synth::addWhistle(b, 0.0f, 0.72f, 1.0f);
+     }},
+    {"whistleEnd", 1.9f, 0.42f,
+     [](Buffer& b) {  // two short and one long: the end of the match
+       synth::addWhistle(b, 0.0f, 0.26f, 1.0f);
+       synth::addWhistle(b, 0.38f, 0.26f, 1.0f);
+       synth::addWhistle(b, 0.78f, 1.08f, 1.0f);
+     }},
+    {"post", 1.1f, 0.55f,
+     [](Buffer& b) {  // the ball on the post or the bar: a ringing clang
+       synth::addThump(b, 0, 260, 90, 0.08f, 0.8f, 0.03f);
+       synth::addClang(b, 0, 560, 0.7f, 0.21f);
+     }},
+    {"net", 0.5f, 0.42f,
+     [](Buffer& b) {  // the ball in the net: a soft thud and a rustle of cord
+       synth::addThump(b, 0, 140, 70, 0.12f, 0.6f, 0.05f);
+       synth::addNoise(b, 0, 0.48f, 0.8f, 0.12f, 5200, 5);
+       synth::addNoise(b, 0.03f, 0.3f, -0.6f, 0.08f, 900, 6);
+     }},
 };
 
 AudioClip clipOf(const Recipe& r) {
   AudioClip c;
   c.name = r.name;
   c.sampleRate = synth::kRate;
-  c.frames = synth::framesFor(r.seconds);
+  c.frames = synth::framesFor(r.seconds) - synth::framesFor(r.loopCrossfade);
   c.make = [r] {
     Buffer b(r.seconds);
     r.fill(b);
-    return synth::finish(b, r.peak);
+    return r.loopCrossfade > 0 ? synth::finishLoop(b, r.peak, r.loopCrossfade)
+                               : synth::finish(b, r.peak);
   };
   return c;
 }

@@ -16,6 +16,7 @@ AudioSource::~AudioSource() {
 void AudioSource::play() {
   if (!clip) return;
   played.add(clip->name);
+  ++clip->plays;
   stop();
   // Silent, the clip still "plays" for its length of real time, so isPlaying reads the same.
   playingUntil_ = loop ? -1.0 : Time::unscaledTime + lengthOf(clip);
@@ -35,6 +36,7 @@ void AudioSource::update() {
 void AudioSource::playOneShot(AudioClip* c, float volumeScale) {
   if (!c) return;
   played.add(c->name);
+  ++c->plays;
   // One-shots are nobody's main channel: stop() and isPlaying() leave them alone.
   audio_device::play(c, volume * volumeScale, false, nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/audio.h"
 #include "platform/core/screen.h"
 #include "platform/core/time.h"
 #include "platform/scene/object.h"
@@ -154,8 +155,23 @@ bool Ui::press(const std::string& buttonName) {
   UiButton* b = findButton(buttonName);
   if (!b || !b->interactable) return false;
   if (onPress) onPress(buttonName);
-  if (b->onClick) b->onClick();
+  activate(*b);
   return true;
+}
+
+void UiSlider::setValue(float v) {
+  value = std::clamp(v, 0.0f, 1.0f);
+  if (fill) fill->fillAmount = value;
+  if (knob) knob->rect.x = value - knob->rect.w * 0.5f;
+}
+
+void Ui::activate(UiButton& b) {
+  static AudioClip* const click = AudioClips::get("click");
+  const long before = click ? click->plays : 0;
+  const bool clicks = b.clickSound;  // read first: the action may switch the button off
+  if (b.onClick) b.onClick();
+  // Many menus click in their own actions; one click is enough.
+  if (click && clicks && click->plays == before) Audio::playEffect(click, kClickVolume);
 }
 
 UiButton* Ui::findButton(const std::string& buttonName) {

@@ -80,6 +80,25 @@ class UiButton : public UiElement {
   bool navigable = true;
   // Takes the focus when its layer's buttons become the ones the keys walk, so Enter presses it.
   bool defaultFocus = false;
+  // Clicks when pressed, unless its action plays the click itself.
+  bool clickSound = true;
+};
+
+// A horizontal slider: a press on it, and a drag along it, set its value (0 at the left, 1 at
+// the right). It draws through images it is given: `fill` fills up to the value and `knob`
+// (laid out in the slider's rect) slides along it.
+class UiSlider : public UiElement {
+ public:
+  UiSlider() { raycastTarget = true; }
+  float value = 0;
+  bool interactable = true;
+  UiImage* fill = nullptr;
+  UiElement* knob = nullptr;
+  // Called while the value moves (`done` false) and once when the press ends (`done` true).
+  std::function<void(float value, bool done)> onChange;
+
+  void setValue(float v);  // lays the images out; no onChange
+  void lateUpdate() override { setValue(value); }
 };
 
 // Kept in the engine context.
@@ -93,6 +112,10 @@ class Ui {
  public:
   // Presses the shown, interactable button whose object has this name. False when none.
   static bool press(const std::string& buttonName);
+  // What every press comes down to, by pointer, key or name: the button's action, and the
+  // buttons' click unless the action played it already.
+  static void activate(UiButton& b);
+  static constexpr float kClickVolume = 0.7f;
   // Told the name of every button pressed by name (the replay recorder listens).
   static inline std::function<void(const std::string&)>& onPress = uiHooks().onPress;
   static UiButton* findButton(const std::string& buttonName);  // shown buttons only

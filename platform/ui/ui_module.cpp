@@ -23,6 +23,7 @@ UiElement* UiModule::hitAt(float x, float y) const {
 }
 
 void UiModule::sceneChanged() {
+  sliding_ = nullptr;
   pressed_ = nullptr;
   pressedValid_ = false;
   focused_ = nullptr;
@@ -65,11 +66,16 @@ void UiModule::handlePointer() {
     setFocus(nullptr);  // the pointer took over from the keys
     UiElement* hit = hitAt(px_, py_);
     uiPress_ = hit != nullptr;
+    auto* slider = dynamic_cast<UiSlider*>(hit);
+    sliding_ = slider && slider->interactable ? slider : nullptr;
     pressed_ = hit ? UiTree::buttonOf(hit) : nullptr;
     pressedValid_ = pressed_ && pressed_->interactable && isShown(pressed_);
     if (!pressedValid_) pressed_ = nullptr;
   }
   s.pointerOverUi = uiPress_ && (s.pointerHeld || s.pointerUp || s.pointerDown);
+  if (sliding_ && !isShown(sliding_)) sliding_ = nullptr;
+  if (sliding_ && (s.pointerDown || s.pointerHeld || s.pointerUp)) slide(s.pointerUp);
+  if (s.pointerUp || (!s.pointerHeld && !s.pointerDown)) sliding_ = nullptr;
   if (s.pointerUp) {
     if (pressedValid_ && pressed_->interactable) {
       UiElement* hit = hitAt(px_, py_);
@@ -83,7 +89,15 @@ void UiModule::handlePointer() {
     pressed_ = nullptr;
     pressedValid_ = false;
   }
-  if (clicked && clicked->onClick) clicked->onClick();
+  if (clicked) Ui::activate(*clicked);
+}
+
+void UiModule::slide(bool done) {
+  const PixelRect r = sliding_->screenRect();
+  const float v = r.w > 0 ? std::clamp((px_ - r.x) / r.w, 0.0f, 1.0f) : sliding_->value;
+  const bool moved = v != sliding_->value;
+  sliding_->setValue(v);
+  if ((moved || done) && sliding_->onChange) sliding_->onChange(v, done);
 }
 
 void UiModule::gatherNavigable() {
@@ -126,7 +140,7 @@ void UiModule::handleKeys() {
   if (nav_.empty()) return;
 
   if (activate) {
-    if (focused_ && focused_->onClick) focused_->onClick();
+    if (focused_) Ui::activate(*focused_);
     return;
   }
   if (!focused_) {

@@ -2,7 +2,7 @@
 // Puts the UI between the input source and the game: a press on a blocking element belongs
 // to the UI for its whole length, a press and release on the same button clicks it, and the
 // arrow keys (or Tab) move a focus among the buttons that Enter or Space presses. A popup that
-// comes up with a default button gets the focus on it.
+// comes up with a default button gets the focus on it. A press on a slider drags it.
 // Add it to the runtime right after the input source.
 #include <vector>
 
@@ -25,6 +25,7 @@ class UiModule : public FrameModule {
 
  private:
   void handlePointer();
+  void slide(bool done);
   void handleKeys();
   bool isShown(const UiElement* e) const;
   UiElement* hitAt(float x, float y) const;
@@ -38,6 +39,7 @@ class UiModule : public FrameModule {
   UiButton* pressed_ = nullptr;
   bool pressedValid_ = false;
   UiButton* focused_ = nullptr;
+  UiSlider* sliding_ = nullptr;  // the slider under the press being held
   // The default button of the walkable set last frame; compared, never dereferenced.
   const UiButton* lastDefault_ = nullptr;
   float px_ = 0, py_ = 0;

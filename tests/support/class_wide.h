@@ -5,6 +5,8 @@
 #include "game/football/triggerpannel.h"
 #include "game/match/game_manager.h"
 #include "game/menus/gameplay.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/music.h"
 #include "platform/core/log.h"
 #include "platform/kick/goal_detection.h"
 #include "platform/kick/goalkeeper.h"
@@ -33,6 +35,8 @@ inline void resetForTest() {
   Log::startCapture();
   System::dryRun = true;
   ShooterBase::resetEvents();
+  Music::stop();
+  Audio::effects().clear();
   resetClassWide();
 }
 

@@ -17,6 +17,7 @@ TEST(AboutPanelTest, HardWrappedLinesBecomeParagraphsUnderTheirHeadings) {
       {"FONT\nDejaVu Sans, (c) 2003\nBitstream.\n", "FONT\nDejaVu Sans, (c) 2003 Bitstream."},
       {"A\r\none\n\n\n\nB\r\ntwo\nthree\n", "A\none\n\nB\ntwo three"},
       {"SDL2: zlib.\nCLI11: BSD 3-clause.", "SDL2: zlib. CLI11: BSD 3-clause."},
+      {"LIBS\n- SDL2: zlib,\n  more.\n- CLI11: BSD.\n", "LIBS\n- SDL2: zlib, more.\n- CLI11: BSD."},
       {"  \n\nLIBRARIES\n", "LIBRARIES"},
       {"", ""},
   };

@@ -13,15 +13,26 @@
 namespace zd {
 namespace {
 
-const char* const kClips[] = {"kickSoft", "kickHard", "tap",    "win",  "lose",
-                              "right",    "wrong",    "bounce", "click"};
+struct ClipCase {
+  const char* name;
+  double maxSeconds;
+  bool loop;  // played round and round: its end must run into its start
+};
+const ClipCase kClips[] = {
+    {"kickSoft", 1.6, false},     {"kickHard", 1.6, false},   {"tap", 1.6, false},
+    {"win", 1.6, false},          {"lose", 1.6, false},       {"right", 1.6, false},
+    {"wrong", 1.6, false},        {"bounce", 1.6, false},     {"click", 1.6, false},
+    {"cheer", 4, false},          {"groan", 3, false},        {"whistleStart", 1, false},
+    {"whistleEnd", 2.5, false},   {"post", 1.6, false},       {"net", 1, false},
+    {"crowdBed", 10, true},
+};
 
 TEST(AudioClips, EveryClipIsShortAudibleAndStartsAndEndsAtRest) {
-  for (const char* name : kClips) {
-    SCOPED_TRACE(name);
-    AudioClip* c = AudioClips::get(name);
+  for (const ClipCase& k : kClips) {
+    SCOPED_TRACE(k.name);
+    AudioClip* c = AudioClips::get(k.name);
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->name, name);
+    EXPECT_EQ(c->name, k.name);
     ASSERT_GT(c->sampleRate, 0);
     // The length given before the clip is made is the length it has once made.
     const double announced = c->seconds();
@@ -30,19 +41,27 @@ TEST(AudioClips, EveryClipIsShortAudibleAndStartsAndEndsAtRest) {
     EXPECT_DOUBLE_EQ(c->seconds(), announced);
     const double seconds = static_cast<double>(samples.size()) / c->sampleRate;
     EXPECT_GT(seconds, 0.03);
-    EXPECT_LT(seconds, 1.6);
+    EXPECT_LT(seconds, k.maxSeconds);
     double sum = 0;
-    int peak = 0;
-    for (std::int16_t s : samples) {
+    int peak = 0, steepest = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      const int s = samples[i];
       sum += static_cast<double>(s) * s;
-      peak = std::max(peak, std::abs(static_cast<int>(s)));
+      peak = std::max(peak, std::abs(s));
+      if (i > 0) steepest = std::max(steepest, std::abs(s - samples[i - 1]));
     }
     const double rms = std::sqrt(sum / samples.size());
     EXPECT_GT(rms, 600) << "too quiet to hear";
     EXPECT_LT(peak, 32000) << "clipped";
-    // A jump at either end is heard as a click.
-    EXPECT_LT(std::abs(samples.front()), 200);
-    EXPECT_LT(std::abs(samples.back()), 200);
+    if (k.loop) {
+      // Round the loop, the last sample runs into the first like any two neighbours do.
+      EXPECT_LE(std::abs(samples.back() - samples.front()), steepest) << "a seam is heard";
+      EXPECT_GT(std::abs(samples.front()) + std::abs(samples.back()), 0) << "faded out, not looped";
+    } else {
+      // A jump at either end is heard as a click.
+      EXPECT_LT(std::abs(samples.front()), 200);
+      EXPECT_LT(std::abs(samples.back()), 200);
+    }
   }
   EXPECT_EQ(AudioClips::get("nope"), nullptr);
   EXPECT_NE(AudioClips::get("win")->samples(), AudioClips::get("lose")->samples());
