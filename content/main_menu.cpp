@@ -86,7 +86,7 @@ VolumeRow volumeRow(Scene& s, Object* panel, int row, const std::string& name,
          std::move(down), 0.036f);
   button(s, name + "UpButton", panel, {0.865f, y, 0.065f, kRowHeight}, "+", kGold, std::move(up),
          0.036f);
-  Object& box = node(s, name + "Slider", panel, {0.53f, y + kRowHeight * 0.3f, 0.24f,
+  Object& box = node(s, name + "Slider", panel, {0.535f, y + kRowHeight * 0.3f, 0.22f,
                                                   kRowHeight * 0.4f});
   auto* slider = box.addComponent<UiSlider>();
   image(s, name + "SliderTrack", &box, {0, 0, 1, 1}, Color(1, 1, 1, 0.18f), 0.5f);
@@ -96,7 +96,7 @@ VolumeRow volumeRow(Scene& s, Object* panel, int row, const std::string& name,
   slider->fill = &fill;
   slider->knob = &knob;
   slider->onChange = std::move(slid);
-  UiText& value = text(s, name + "Text", panel, {0.775f, y, 0.085f, kRowHeight}, "", 0.026f);
+  UiText& value = text(s, name + "Text", panel, {0.772f, y, 0.088f, kRowHeight}, "", 0.025f);
   return {slider, &value};
 }
 

@@ -85,19 +85,19 @@ void matchController(Scene& s, Build& b) {
   auto* sound = atmosphere.addComponent<MatchSound>();
   sound->match = gm;
   sound->referee = soundSource(s, "Referee", &atmosphere, "whistleStart");
-  sound->referee->volume = 0.8f;
+  sound->referee->volume = 0.65f;
   sound->startWhistle = AudioClips::get("whistleStart");
   sound->endWhistle = AudioClips::get("whistleEnd");
   b.sound = sound;
 }
 
-// The football crowd and the ball's hits on the goal; the tennis arena keeps its quiet.
-void footballSound(Scene& s, Build& b, GoalDetection* goal) {
+// The crowd and the ball's hits on the goal (only football listens for those).
+void crowdSound(Scene& s, Build& b, GoalDetection* goal) {
   MatchSound& sound = *b.sound;
   Object& atmosphere = sound.object();
   sound.crowd = soundSource(s, "CrowdBed", &atmosphere, "crowdBed");
   sound.reactions = soundSource(s, "CrowdReactions", &atmosphere, "cheer");
-  sound.reactions->volume = 0.9f;
+  sound.reactions->volume = 0.8f;
   sound.ballHits = soundSource(s, "BallHits", &atmosphere, "post");
   sound.cheer = AudioClips::get("cheer");
   sound.groan = AudioClips::get("groan");
@@ -129,7 +129,7 @@ void footballExtras(Scene& s, Build& b) {
   GameManager& gm = *b.gm;
   Vec3 left{-3.66f, 0, 0}, right{3.66f, 0, 0}, line{0, 0, 0}, back{0, 0, 2};
   auto* goal = s.findComponent<GoalDetection>(true);
-  footballSound(s, b, goal);
+  crowdSound(s, b, goal);
   if (goal) {
     if (goal->leftPost) left = goal->leftPost->position();
     if (goal->rightPost) right = goal->rightPost->position();

@@ -83,13 +83,20 @@ void MatchSound::followMatch() {
 
 void MatchSound::update() {
   followMatch();
-  if (!football() || !crowd) return;
+  if (!match || !crowd) return;
+  const bool tennis = match->game == "Tennis";
+  if (!football() && !tennis) return;
   if (!crowdOn_) {
     crowdOn_ = true;
     crowd->loop = true;
-    crowd->volume = calmVolume;
     crowd->play();
+    userPoints_ = match->tennis.playerScore;
   }
+  if (tennis && match->tennis.playerScore > userPoints_ && !ended_) {
+    excitement_ = 1;  // the stands applaud the user's point
+    if (reactions) reactions->playOneShot(cheer, tennisScale);
+  }
+  if (tennis) userPoints_ = match->tennis.playerScore;
   // Real time: the crowd calms down during slow motion and pauses alike.
   const float dt = Time::unscaledDeltaTime;
   if (shotLive_) {
@@ -98,7 +105,8 @@ void MatchSound::update() {
   } else {
     excitement_ *= std::exp(-dt / std::max(0.1f, settleSeconds));
   }
-  crowd->volume = calmVolume + (roarVolume - calmVolume) * excitement_;
+  const float v = calmVolume + (roarVolume - calmVolume) * excitement_;
+  crowd->volume = tennis ? v * tennisScale : v;
 }
 
 }  // namespace zd

@@ -1,8 +1,9 @@
 #pragma once
 // The match's atmosphere, beside the rules and reading them only: the referee's whistle when a
-// match starts and ends, the win or loss sting, and in football the crowd, whose murmur swells
-// on a shot, erupts on a goal (a save in a keeper level) and groans on a miss, and the ball's
-// clang on the frame and rustle in the net. It plays sounds and changes nothing else.
+// match starts and ends, the win or loss sting, and the crowd. In football its murmur swells on
+// a shot, erupts on a goal (a save in a keeper level) and groans on a miss, and the ball clangs
+// on the frame and rustles in the net; the smaller tennis crowd murmurs quietly and applauds
+// the user's points. It plays sounds and changes nothing else.
 #include <string>
 #include <vector>
 
@@ -26,7 +27,6 @@ class MatchSound : public Component {
   std::string winSting = "win";  // music tracks (platform/audio/music.h)
   std::string loseSting = "lose";
 
-  // Football only.
   AudioSource* crowd = nullptr;      // loops the murmur; its volume follows the excitement
   AudioSource* reactions = nullptr;  // one-shots: cheers, groans
   AudioSource* ballHits = nullptr;   // one-shots: the frame and the net
@@ -39,6 +39,7 @@ class MatchSound : public Component {
   Object* keeper = nullptr;  // the goalkeeper: its touch decides a shot at once
   float calmVolume = 0.3f;   // the murmur at rest, and at full cry
   float roarVolume = 0.85f;
+  float tennisScale = 0.45f;  // the tennis crowd against the football one
   float settleSeconds = 2.5f;  // how fast the crowd calms down again
 
   void awake() override;
@@ -61,6 +62,7 @@ class MatchSound : public Component {
   bool started_ = false;
   bool ended_ = false;
   bool crowdOn_ = false;
+  int userPoints_ = 0;  // foot tennis: the user's score last seen
   KickSubscription<> shotSub_;
   KickSubscription<bool, int> finishSub_;
   KickSubscription<const Contact&> contactSub_;

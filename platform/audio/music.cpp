@@ -149,8 +149,15 @@ void opened() {
   s.soundFont = findSoundFont();
   for (auto& l : s.loaded) l.store(false);
   s.tracks.fill(nullptr);
+#ifdef __EMSCRIPTEN__
+  s.soundFont.clear();  // the browser's mixer is built without MIDI
+#endif
   if (s.soundFont.empty()) {
+#ifdef __EMSCRIPTEN__
+    debugLog("audio: no music (the browser build plays no MIDI)");
+#else
     debugLog("audio: no music (no General MIDI soundfont; install timgm6mb-soundfont)");
+#endif
     for (auto& l : s.loaded) l.store(true);  // nothing will come: play silence at once
   } else {
     Mix_SetSoundFonts(s.soundFont.c_str());

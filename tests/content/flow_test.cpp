@@ -24,10 +24,13 @@
 #include "game/football/triggerpannel.h"
 #include "game/match/game_manager.h"
 #include "game/match/match_outcome.h"
+#include "game/match/match_sound.h"
 #include "game/menus/gameplay.h"
 #include "pilot/menu_pilot.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/offline_ads.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/music.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/screen.h"
@@ -116,10 +119,12 @@ TEST_F(FlowTest, FromTheMainMenuThroughAWonMatchToTheSelectionScreen) {
 
   // The first menu of the run opens behind its bar; a click skips it.
   press("SplashSkip");
+  EXPECT_EQ(Music::current(), "menu");
   press("PlayButton");
   ASSERT_TRUE(atScene("CrazyLevelScene"));
   frames(1);
   for (int i = 0; i < 21; ++i) EXPECT_EQ(tileOpen(i), i <= 2) << i;
+  const int menuPlays = Music::plays();
 
   press("LevelTile2");
   ASSERT_TRUE(atScene("Loading", 1));
@@ -139,10 +144,21 @@ TEST_F(FlowTest, FromTheMainMenuThroughAWonMatchToTheSelectionScreen) {
   ASSERT_GE(bar.size(), 3u);
   EXPECT_LT(bar.front(), bar.back());
 
+  EXPECT_EQ(Music::current(), "") << "the match has its own sound";
+  EXPECT_EQ(Music::plays(), menuPlays) << "the menus shared one run of the theme";
+
   // Football level 2: one goal wins.
+  auto* sound = rt.scenes().findComponent<MatchSound>();
+  ASSERT_NE(sound, nullptr);
+  EXPECT_FALSE(sound->frameParts.empty());
+  ASSERT_NE(sound->keeper, nullptr);
   press("StartButton");
   GameManager::Goal = true;  // as the goal detection books a goal
   ASSERT_TRUE(until([&] { return match() && matchOutcome(*match()) == MatchOutcome::Won; }, 6));
+  EXPECT_EQ(sound->referee->played,
+            (std::vector<std::string>{"whistleStart", "whistleEnd"}));
+  EXPECT_TRUE(sound->crowd->isPlaying());
+  EXPECT_EQ(Music::current(), "win");
   EXPECT_EQ(store.getInt("SavedQuest"), 3);
   EXPECT_EQ(store.getInt("InAppUnlocked"), 1);
 

@@ -169,7 +169,22 @@ TEST_F(MatchSoundTest, TheBallRingsOnTheFrameAndRustlesInTheNetOnlyInFootball) {
   frames(2);
   EXPECT_TRUE(sound->ballHits->played.empty());
   EXPECT_TRUE(sound->reactions->played.empty());
-  EXPECT_FALSE(sound->crowd->isPlaying()) << "no football crowd at the tennis court";
+}
+
+TEST_F(MatchSoundTest, TheTennisCrowdIsQuieterAndApplaudsOnlyTheUsersPoints) {
+  open("Tennis");
+  gm->star = true;
+  frames(2);
+  ASSERT_TRUE(sound->crowd->isPlaying());
+  EXPECT_LT(sound->crowd->volume, sound->calmVolume);
+  gm->tennis.botScore = 1;
+  frames(2);
+  EXPECT_TRUE(sound->reactions->played.empty());
+  gm->tennis.playerScore = 1;
+  frames(2);
+  gm->tennis.playerScore = 2;
+  frames(2);
+  EXPECT_EQ(sound->reactions->played, (std::vector<std::string>{"cheer", "cheer"}));
 }
 
 }  // namespace
