@@ -1,5 +1,6 @@
 #include "content/build_helpers.h"
 
+#include "content/kits.h"
 #include "game/progress/player_data.h"
 #include "platform/anim/animator.h"
 #include "platform/render/character_model.h"
@@ -89,14 +90,8 @@ Animator& personAnimator(Object& o) {
 CharacterModel& person(Object& o, const PlayerData& record, const std::string& kind) {
   auto* model = o.addComponent<CharacterModel>();
   model->skin = record.material;
-  model->shorts = &material("MenuShorts" + kind, Color::rgb(245, 245, 245));
-  model->body = &material("MenuBody" + kind,
-                          record.type == 0 ? Color::rgb(236, 188, 150) : Color::rgb(150, 100, 70));
-  model->hair = &material("MenuHair" + kind,
-                          record.type == 0 ? Color::rgb(60, 40, 24) : Color::rgb(20, 18, 16));
-  model->shoes = &material("MenuShoes", Color::rgb(40, 40, 44));
-  model->socks = &material("MenuSocks", Color::white());
-  model->number = record.type == 0 ? 7 : 10;
+  wear(*model, sideLook(record.side, record.type), "Menu" + kind);
+  model->number = 0;  // the kit carries the number
   model->runWhenMoving = false;
   return *model;
 }

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "content/build_helpers.h"
+#include "content/kits.h"
+#include "content/menu_style.h"
 #include "content/stands.h"
 #include "game/football/aim_marker.h"
 #include "game/football/goal_cheer.h"
@@ -31,6 +33,7 @@
 #include "platform/render/assets.h"
 #include "platform/render/character_model.h"
 #include "platform/render/crowd.h"
+#include "platform/render/framing.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/procedural.h"
 
@@ -224,6 +227,11 @@ GoalParts buildGoal(Scene& s, Object* root) {
   Object& sideR = net("GoalNetRight", {kGoalHalfWidth + 0.1f, kBarHeight * 0.5f, kNetDepth * 0.5f},
                       {0.1f, kBarHeight, kNetDepth}, {2, 2});
   g.shown = {&left, &right, &bar, &back, &top, &sideL, &sideR};
+  // The keeper's view stands inside the goal: its nets would cover the picture with their grid.
+  auto* inside = goal.addComponent<HideFromInside>();
+  inside->parts = {&back, &top, &sideL, &sideR};
+  inside->min = {-kGoalHalfWidth, 0, 0};
+  inside->max = {kGoalHalfWidth, kBarHeight, kNetDepth};
 
   // Markers for the goal detection: inner faces of the posts, underside of the bar.
   auto marker = [&](const std::string& name, Vec3 p) -> Object* {
@@ -304,29 +312,15 @@ Animator& kickerAnimator(Object& o) {
   return *a;
 }
 
-void dress(CharacterModel& m, Material* shirt, const std::string& kind, Color skinTone) {
-  m.skin = shirt;
-  m.shorts = &material("FootballShorts" + kind, Color::rgb(30, 30, 40));
-  m.body = &material("FootballBody" + kind, skinTone);
-  m.hair = &material("FootballHair" + kind, Color::rgb(40, 28, 20));
-  m.shoes = &material("FootballShoes", Color::rgb(20, 20, 24));
-  m.socks = &material("FootballSocks" + kind, Color::rgb(240, 240, 240));
+void dress(CharacterModel& m, Material* kit, const std::string& kind, const FigureLook& look) {
+  m.skin = kit;
+  wear(m, look, "Football" + kind);
 }
 
-// Outfit textures 0..4: shirts the rows put on the keeper (chmat) and the kicker (shootermat).
+// Outfit textures 0..4: the kits the rows put on the keeper (chmat) and the kicker (shootermat).
 std::vector<Texture*> outfits() {
-  const Color shirts[5] = {Color::rgb(230, 60, 40), Color::rgb(30, 110, 220),
-                           Color::rgb(250, 200, 40), Color::rgb(40, 170, 90),
-                           Color::rgb(130, 60, 200)};
-  const Color trims[5] = {Color::white(), Color::white(), Color::rgb(30, 30, 30), Color::white(),
-                          Color::rgb(250, 200, 40)};
   std::vector<Texture*> list;
-  for (int i = 0; i < 5; ++i) {
-    Texture& t = Assets::texture("FootballOutfit" + std::to_string(i), [=](Texture& tex) {
-      procedural::numberedShirt(tex, shirts[i], trims[i], trims[i], i == 0 ? 1 : 9);
-    });
-    list.push_back(&t);
-  }
+  for (int i = 0; i < kFootballOutfits; ++i) list.push_back(&footballOutfit(i));
   return list;
 }
 
@@ -361,11 +355,8 @@ Object& buildFootballSet(Scene& scene, GameManager* gm) {
   Object& ballObj = scene.createObject("Ball", &frame);
   ballObj.tag = "Ball";
   ballObj.setPosition(kSpot);
-  Texture& ballTex = Assets::texture("FootballBall", [=](Texture& tex) {
-    procedural::checker(tex, Color::rgb(250, 250, 250), Color::rgb(30, 30, 34), 6, 64);
-  });
   Rigidbody* rb = &ballBody(ballObj, {kBallRadius, 0.43f, 0.3f, 0.55f, 0.4f},
-                            &texturedMaterial("FootballBall", ballTex));
+                            &texturedMaterial("FootballBall", menu::footballTexture()));
   auto* trail = ballObj.addComponent<Trail>();
   trail->time = 0;
   trail->width = 0.2f;
@@ -395,7 +386,7 @@ Object& buildFootballSet(Scene& scene, GameManager* gm) {
   Material& shooterMat = Assets::material("FootballShooterShirt");
   if (!shooterMat.mainTexture) shooterMat.mainTexture = shirts[1];
   auto* kickerLook = kicker.addComponent<CharacterModel>();
-  dress(*kickerLook, &shooterMat, "Kicker", Color::rgb(226, 180, 140));
+  dress(*kickerLook, &shooterMat, "Kicker", content::kickerLook());
   kickerLook->number = 0;  // the shirt texture carries the number
 
   // The keeper on its line, facing the kicker.
@@ -411,7 +402,7 @@ Object& buildFootballSet(Scene& scene, GameManager* gm) {
   Material& keeperMat = Assets::material("FootballKeeperShirt");
   if (!keeperMat.mainTexture) keeperMat.mainTexture = shirts[2];
   auto* keeperLook = keeper.addComponent<CharacterModel>();
-  dress(*keeperLook, &keeperMat, "Keeper", Color::rgb(200, 150, 110));
+  dress(*keeperLook, &keeperMat, "Keeper", content::keeperLook());
   keeperLook->gloves = &material("FootballGloves", Color::rgb(60, 230, 90));
   keeperLook->number = 0;  // the shirt texture carries the number
   keeperLook->height = 1.88f;
@@ -468,8 +459,7 @@ Object& buildFootballSet(Scene& scene, GameManager* gm) {
   for (int i = 0; i < 4; ++i) {
     Object& p = scene.createObject("WallPlayer" + std::to_string(i), &root);
     auto* m = p.addComponent<CharacterModel>();
-    dress(*m, &material("FootballWallShirt", Color::rgb(200, 40, 40)), "Wall",
-          Color::rgb(210, 160, 120));
+    dress(*m, &texturedMaterial("FootballWallShirt", wallKit()), "Wall", sideLook(0, 0));
     auto* c = p.addComponent<Collider>();
     c->shape = ColliderShape::Capsule;
     c->radius = 0.3f;

@@ -122,11 +122,12 @@ void buildLevelSelect(Scene& s) {
   Object& legend = node(s, "Legend", c, {0.3f, 0.93f, 0.4f, 0.05f});
   image(s, "LegendFootball", &legend, {0.0f, 0.1f, 0.08f, 0.8f}, kWhite, 0, &ballIcon(true))
       .aspect = 1;
-  text(s, "LegendFootballText", &legend, {0.07f, 0, 0.4f, 1}, "FOOTBALL", 0.026f, kWhite,
+  // The words start a clear gap after their icons at any window shape.
+  text(s, "LegendFootballText", &legend, {0.1f, 0, 0.4f, 1}, "FOOTBALL", 0.026f, kWhite,
        TextAlign::Left);
   image(s, "LegendTennis", &legend, {0.52f, 0.1f, 0.08f, 0.8f}, kWhite, 0, &ballIcon(false))
       .aspect = 1;
-  text(s, "LegendTennisText", &legend, {0.59f, 0, 0.41f, 1}, "FOOT TENNIS", 0.026f, kWhite,
+  text(s, "LegendTennisText", &legend, {0.62f, 0, 0.38f, 1}, "FOOT TENNIS", 0.026f, kWhite,
        TextAlign::Left);
 }
 

@@ -55,9 +55,8 @@ void buildLoading(Scene& s) {
   auto* cam = camObj.addComponent<Camera>();
   cam->background = Color::rgb(12, 20, 48);
   cam->fieldOfView = 40;
-  Material& ballMat = material(football ? "LoadingFootball" : "LoadingTennisBall",
-                               football ? kWhite : Color::rgb(222, 255, 60));
-  if (football) ballMat.mainTexture = &footballTexture();
+  Material& ballMat = texturedMaterial(football ? "LoadingFootball" : "LoadingTennisBall",
+                                       football ? footballTexture() : tennisBallTexture());
   Object& ball = localMeshObject(s, nullptr, "LoadingBall", MeshKind::Sphere, {0, 0.32f, 0},
                                  {1, 1, 1}, &ballMat);
   ball.setEulerAngles({18, 0, 12});

@@ -1,5 +1,6 @@
 #include "content/main_scene.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "content/football_set.h"
@@ -21,8 +22,12 @@
 #include "platform/audio/music.h"
 #include "platform/kick/goal_detection.h"
 #include "platform/render/assets.h"
+#include "platform/render/character_model.h"
+#include "platform/render/framing.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/core/screen.h"
 #include "platform/scene/object.h"
+#include "platform/ui/ui.h"
 
 namespace zd::content {
 
@@ -107,6 +112,33 @@ void crowdSound(Scene& s, Build& b, GoalDetection* goal) {
   sound.keeper = b.gm->football.goalkeeper;
 }
 
+// The largest part of the screen beside the end popup's panel where a standing figure fits:
+// right or left of it on a wide screen (under the HUD's top band), below or above it on a tall
+// one. The popup dims what it leaves free but hides what is behind it.
+ScreenArea besideThePopup(Object* panel) {
+  auto* e = panel ? panel->getComponent<UiElement>() : nullptr;
+  const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+  if (!e || w <= 0 || h <= 0) return {};
+  const PixelRect r = e->screenRect();
+  const float left = r.x / w, right = (r.x + r.w) / w;
+  const float top = 1 - r.y / h, bottom = 1 - (r.y + r.h) / h;
+  const ScreenArea candidates[] = {{right, 0.03f, 1, 0.75f},
+                                   {0, 0.03f, left, 0.75f},
+                                   {0, 0.02f, 1, bottom},
+                                   {0, top, 1, 0.98f}};
+  ScreenArea best;
+  float bestSize = 0;
+  for (const ScreenArea& a : candidates) {
+    // A standing figure is about half as wide as it is tall.
+    const float size = std::min((a.top - a.bottom) * h, (a.right - a.left) * w * 2);
+    if (size > bestSize + 1) {
+      bestSize = size;
+      best = a;
+    }
+  }
+  return bestSize > 0.2f * h ? best : ScreenArea{};
+}
+
 // An orbit camera standing `front` units before the character, waiting for the match end.
 Object& successCamera(Scene& s, const char* name, Object* parent, Object* character, float front) {
   Object& cam = s.createObject(name, parent);
@@ -120,6 +152,15 @@ Object& successCamera(Scene& s, const char* name, Object* parent, Object* charac
   orbit->Player = character;
   orbit->view = view;
   orbit->setEnabled(false);
+  // The orbit starts from where the match left the character, beside it (never behind the
+  // goal line, so never through a net), and the 120 degrees before the won popup end 30 degrees
+  // off its front.
+  auto* framing = cam.addComponent<FrameOnSwitch>();
+  framing->view = view;
+  framing->figure = character ? character->getComponent<CharacterModel>() : nullptr;
+  framing->side = character ? character->forward() : Vec3::forward();
+  framing->sweepStart = -90;
+  framing->area = [&s] { return besideThePopup(s.find("WonPopupPanel")); };
   return cam;
 }
 

@@ -114,63 +114,40 @@ using namespace paint;
 
 // --- balls
 
-void drawFootball(Canvas& c, float cx, float cy, float r) {
+// The ball as the matches draw it: its pattern on a lit sphere seen along -z, turned by `turn`.
+void drawBall(Canvas& c, float cx, float cy, float r, Color (*at)(Vec3), Quat turn) {
   const Within area(c, cx - r - 4, cy - r - 4, cx + r + 4, cy + r + 4);
   c.fill([&](float x, float y) { return sdCircle(x, y, cx, cy, r + 3); },
          [](float, float) { return Color(0.05f, 0.06f, 0.1f, 0.9f); });
+  const Vec3 light = Vec3{-0.45f, 0.55f, 0.7f}.normalized();
   c.fill([&](float x, float y) { return sdCircle(x, y, cx, cy, r); },
          [&](float x, float y) {
-           const float k = clamp01((len(x - (cx - r * 0.35f), y - (cy - r * 0.4f))) / (r * 1.6f));
-           return mix(kWhite, Color::rgb(196, 204, 218), k);
+           const float nx = std::clamp((x - cx) / r, -1.0f, 1.0f);
+           const float ny = std::clamp((cy - y) / r, -1.0f, 1.0f);
+           const Vec3 n{nx, ny, std::sqrt(std::max(0.0f, 1 - nx * nx - ny * ny))};
+           const Color base = at(turn * n);
+           const float lit = 0.55f + 0.5f * std::max(0.0f, dot(n, light));
+           const float shine = std::pow(std::max(0.0f, dot(n, light)), 24.0f) * 0.35f;
+           return Color(std::min(1.0f, base.r * lit + shine), std::min(1.0f, base.g * lit + shine),
+                        std::min(1.0f, base.b * lit + shine), 1);
          });
-  const Color black = Color::rgb(28, 30, 38);
-  auto centre = regular(cx, cy, r * 0.36f, 5, 90);
-  c.fill([&](float x, float y) { return sdPolygon(x, y, centre); },
-         [&](float, float) { return black; });
-  for (int i = 0; i < 5; ++i) {
-    const float a = (90.0f + 36.0f + 72.0f * static_cast<float>(i)) * 0.0174533f;
-    const float px = cx + r * 0.98f * std::cos(a), py = cy - r * 0.98f * std::sin(a);
-    auto outer =
-        regular(px, py, r * 0.4f, 5, 90.0f + 36.0f + 72.0f * static_cast<float>(i) + 180.0f);
-    c.fill([&](float x,
-               float y) { return std::max(sdPolygon(x, y, outer), sdCircle(x, y, cx, cy, r)); },
-           [&](float, float) { return black; });
-  }
-  // Seams from the middle patch to the outer ones.
-  for (int i = 0; i < 5; ++i) {
-    const float a = (90.0f + 72.0f * static_cast<float>(i)) * 0.0174533f;
-    const float ax = cx + r * 0.36f * std::cos(a), ay = cy - r * 0.36f * std::sin(a);
-    const float bx = cx + r * 0.62f * std::cos(a), by = cy - r * 0.62f * std::sin(a);
-    std::vector<P2> seam = {{ax - 1.5f, ay}, {bx - 1.5f, by}, {bx + 1.5f, by}, {ax + 1.5f, ay}};
-    c.fill([&](float x, float y) { return sdPolygon(x, y, seam); },
-           [&](float, float) { return withAlpha(black, 0.7f); });
-  }
-  // A gloss towards the light.
-  c.fill(
-      [&](float x, float y) { return sdCircle(x, y, cx - r * 0.38f, cy - r * 0.42f, r * 0.22f); },
-      [](float, float) { return Color(1, 1, 1, 0.35f); });
+}
+
+// A pentagon faces the viewer, as on a printed ball.
+Quat footballTurn() {
+  const float g = (1 + std::sqrt(5.0f)) / 2;
+  // From the view axis (+z) to the pentagon centre (0, 1, g), then a tilt for life.
+  const Vec3 to = Vec3{0, 1, g}.normalized();
+  const float angle = std::acos(to.z) * 180 / kPi;
+  return Quat::axisAngle(Vec3::right(), -angle) * Quat::axisAngle(Vec3::forward(), 8);
+}
+
+void drawFootball(Canvas& c, float cx, float cy, float r) {
+  drawBall(c, cx, cy, r, procedural::footballAt, footballTurn());
 }
 
 void drawTennisBall(Canvas& c, float cx, float cy, float r) {
-  const Within area(c, cx - r - 4, cy - r - 4, cx + r + 4, cy + r + 4);
-  c.fill([&](float x, float y) { return sdCircle(x, y, cx, cy, r + 3); },
-         [](float, float) { return Color(0.05f, 0.06f, 0.1f, 0.9f); });
-  c.fill([&](float x, float y) { return sdCircle(x, y, cx, cy, r); },
-         [&](float x, float y) {
-           const float k = clamp01((len(x - (cx - r * 0.35f), y - (cy - r * 0.4f))) / (r * 1.7f));
-           return mix(Color::rgb(236, 255, 110), Color::rgb(150, 190, 30), k);
-         });
-  for (float side : {-1.0f, 1.0f}) {
-    const float sx = cx + side * r * 1.32f;
-    c.fill(
-        [&](float x, float y) {
-          return std::max(std::fabs(sdCircle(x, y, sx, cy, r * 0.98f)) - r * 0.07f,
-                          sdCircle(x, y, cx, cy, r - 1));
-        },
-        [](float, float) { return Color(1, 1, 1, 0.95f); });
-  }
-  c.fill([&](float x, float y) { return sdCircle(x, y, cx - r * 0.38f, cy - r * 0.42f, r * 0.2f); },
-         [](float, float) { return Color(1, 1, 1, 0.3f); });
+  drawBall(c, cx, cy, r, procedural::tennisBallAt, Quat::euler(20, 0, 25));
 }
 
 void drawPadlock(Canvas& c, float cx, float cy, float size, Color metal, Color shade) {
@@ -411,9 +388,13 @@ Texture& backdropGradient() {
 }
 
 Texture& footballTexture() {
-  return Assets::texture("MenuBallSkin", [](Texture& t) {
-    procedural::checker(t, Color::rgb(250, 250, 250), Color::rgb(30, 30, 34), 6, 64);
-  });
+  return Assets::texture("BallFootball",
+                         [](Texture& t) { procedural::ballMap(t, procedural::footballAt, 256); });
+}
+
+Texture& tennisBallTexture() {
+  return Assets::texture("BallTennis",
+                         [](Texture& t) { procedural::ballMap(t, procedural::tennisBallAt, 128); });
 }
 
 Texture& ballIcon(bool football) {

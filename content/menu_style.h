@@ -74,7 +74,10 @@ Texture& coin();
 Texture& logo();     // the game's name
 Texture& appIcon();  // 256 x 256
 Texture& backdropGradient();
-Texture& footballTexture();        // a black and white ball
-Texture& ballIcon(bool football);  // a ball on a clear background, for buttons
+// The two balls, one design each wherever they are drawn: for sphere meshes, and as icons on a
+// clear background (buttons, legends) painted from the same pattern.
+Texture& footballTexture();
+Texture& tennisBallTexture();
+Texture& ballIcon(bool football);
 
 }  // namespace zd::content::menu

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "content/build_helpers.h"
+#include "content/kits.h"
+#include "content/menu_style.h"
 #include "content/stands.h"
 #include "game/match/game_manager.h"
 #include "game/progress/player_data.h"
@@ -62,23 +64,8 @@ constexpr int kSkins = 4;
 
 // ------------------------------------------------------------------ skin records
 
-struct Side {
-  const char* name;
-  std::array<Color, kSkins> shirts;
-  std::array<Color, kSkins> trims;
-};
-
-// Skin 0 of each record is the free one; the ladder opens 1 and 2, the shop sells up to 3.
-const Side kSides[2] = {
-    {"Side0",
-     {Color::rgb(30, 110, 220), Color::rgb(235, 60, 50), Color::rgb(250, 200, 40),
-      Color::rgb(40, 40, 48)},
-     {Color::white(), Color::white(), Color::rgb(30, 30, 30), Color::rgb(250, 200, 40)}},
-    {"Side1",
-     {Color::rgb(210, 40, 90), Color::rgb(40, 170, 90), Color::rgb(245, 140, 30),
-      Color::rgb(120, 60, 200)},
-     {Color::rgb(30, 30, 30), Color::white(), Color::white(), Color::rgb(230, 230, 230)}},
-};
+// The sides' record names; their kits are content/kits.cpp's.
+const char* const kSideNames[2] = {"Side0", "Side1"};
 
 struct Records {
   std::array<std::array<PlayerData, kCharacterTypes>, 2> data;
@@ -95,17 +82,10 @@ Records& records() {
       PlayerData& d = r.data[side][type];
       d.side = side;
       d.type = type;
-      std::string base = std::string(kSides[side].name) + "Type" + std::to_string(type);
+      std::string base = std::string(kSideNames[side]) + "Type" + std::to_string(type);
       d.texture2Ds.clear();
-      for (int k = 0; k < kSkins; ++k) {
-        // The second character of a side wears the colours in another order.
-        int shirt = type == 0 ? k : (k + 2) % kSkins;
-        Texture& t = Assets::texture(base + "Skin" + std::to_string(k), [=](Texture& tex) {
-          procedural::numberedShirt(tex, kSides[side].shirts[shirt], kSides[side].trims[shirt],
-                                    kSides[side].trims[shirt], type == 0 ? 7 : 10);
-        });
-        d.texture2Ds.push_back(&t);
-      }
+      for (int k = 0; k < kSkins; ++k)
+        d.texture2Ds.push_back(&sideSkin(side, type, k, base + "Skin" + std::to_string(k)));
       bool fresh = !Assets::findMaterial(base);
       d.material = &Assets::material(base);
       if (fresh) d.material->mainTexture = d.texture2Ds[0];
@@ -312,13 +292,7 @@ Animator& characterAnimator(Object& o) {
 void characterLook(Object& o, PlayerData& record, const std::string& kind) {
   auto* model = o.addComponent<CharacterModel>();
   model->skin = record.material;
-  model->shorts = &material("TennisShorts" + kind, Color::rgb(245, 245, 245));
-  model->body = &material("TennisBody" + kind,
-                          record.type == 0 ? Color::rgb(236, 188, 150) : Color::rgb(150, 100, 70));
-  model->hair = &material("TennisHair" + kind,
-                          record.type == 0 ? Color::rgb(60, 40, 24) : Color::rgb(20, 18, 16));
-  model->shoes = &material("TennisShoes", Color::rgb(40, 40, 44));
-  model->socks = &material("TennisSocks", Color::white());
+  wear(*model, sideLook(record.side, record.type), "Tennis" + kind);
   model->number = 0;  // the shirt texture carries the number
 }
 
@@ -460,7 +434,7 @@ Object& buildTennisSet(Scene& scene, GameManager* gm) {
   ballObj.tag = "Ball";
   ballObj.setPosition(kServeSpot);
   ballBody(ballObj, {kBallRadius, 0.45f, 0.4f, 0.72f, 0.25f},
-           &material("TennisBall", Color::rgb(222, 255, 60)));
+           &texturedMaterial("TennisBall", menu::tennisBallTexture()));
   ballObj.getComponent<MeshRenderer>()->castShadow = true;
   ballObj.addComponent<AudioSource>();
   auto* ball = ballObj.addComponent<Ball>();

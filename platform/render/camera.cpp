@@ -54,6 +54,8 @@ Mat4 Camera::projectionMatrix() const {
   return Mat4::perspective(verticalFov(fieldOfView, framedAspect), screenAspect(), nearClip, farClip);
 }
 
+float Camera::shownFieldOfView() const { return verticalFov(fieldOfView, framedAspect); }
+
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
   Vec3 pos = object().position();
   Quat rot = object().rotation();

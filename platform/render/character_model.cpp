@@ -373,70 +373,128 @@ void CharacterModel::refresh() {
 void CharacterModel::appendMeshes(std::vector<MeshDraw>& out) {
   const Joints& j = current_;
   const float k = height / 1.8f;
-  auto part = [&](const Mat4& frame, MeshKind mesh, const Material* m, Vec3 centre, Vec3 size) {
+  auto part = [&](const Mat4& frame, MeshKind mesh, const Material* m, Vec3 centre, Vec3 size,
+                  Quat turn = Quat::identity()) {
     MeshDraw d;
     d.mesh = mesh;
     d.material = m;
-    d.model = frame * Mat4::trs(centre * k, Quat::identity(), size * k);
+    d.model = frame * Mat4::trs(centre * k, turn, size * k);
     out.push_back(d);
   };
-  // Sleeves take one texel from the shirt's side, so a number or badge is not repeated there.
-  auto sleeve = [&](const Mat4& frame, MeshKind mesh, Vec3 centre, Vec3 size) {
-    part(frame, mesh, skin ? skin : &gShirt, centre, size);
-    out.back().uvScale = {0, 0};
-    out.back().uvOffset = {0.25f, 0.55f};
-  };
   const Material* shirt = skin ? skin : &gShirt;
-  const Material* pants = shorts ? shorts : &gShorts;
+  const bool kitTexture = shirt->mainTexture != nullptr;
+  // A part of the kit: the band of the skin's texture that dresses it, or the part's own
+  // material when the scene gives one (a silhouette, a plain colour).
+  auto kitPart = [&](const Mat4& frame, MeshKind mesh, const Material* own, procedural::KitBand b,
+                     Vec3 centre, Vec3 size) {
+    part(frame, mesh, own ? own : shirt, centre, size);
+    if (own || !kitTexture) return;
+    // A texel inside the band's edges, so filtering never reaches the next band.
+    const float pad = 1.5f / 256;
+    out.back().uvScale = {1, b.v1 - b.v0 - 2 * pad};
+    out.back().uvOffset = {0, b.v0 + pad};
+  };
+  // One texel of the kit for a small part (a collar, a cuff), with no pattern to stretch.
+  auto kitTexel = [&](const Mat4& frame, MeshKind mesh, procedural::KitBand b, float w,
+                      Vec3 centre, Vec3 size, Quat turn = Quat::identity()) {
+    part(frame, mesh, shirt, centre, size, turn);
+    out.back().uvScale = {0, 0};
+    out.back().uvOffset = {0.25f, b.v0 + w * (b.v1 - b.v0)};
+  };
   const Material* skinTone = body ? body : &gBody;
   const Material* hairMat = hair ? hair : &gHair;
   const Material* shoeMat = shoes ? shoes : &gShoes;
-  const Material* sockMat = socks ? socks : &gSocks;
+  // Shorts and socks come from the kit unless the scene dresses them apart.
+  const Material* pants = shorts ? shorts : kitTexture ? nullptr : &gShorts;
+  const Material* sockMat = socks ? socks : kitTexture ? nullptr : &gSocks;
+  using procedural::kKitShirt, procedural::kKitShorts, procedural::kKitSleeves,
+      procedural::kKitSocks;
 
   Mat4 world = object().worldMatrix();
   Quat bodyTurn = qy(j.turn) * qz(-j.roll) * qx(j.lean);
   Mat4 pelvis = world * at((j.lift + Vec3{0, 0.95f, 0}) * k, bodyTurn);
   Mat4 spine = pelvis * at({}, qy(j.twist) * qz(-j.side) * qx(j.bend));
 
-  part(pelvis, MeshKind::Cylinder, pants, {0, -0.04f, 0}, {0.36f, 0.22f, 0.25f});
+  kitPart(pelvis, MeshKind::Cylinder, pants, kKitShorts, {0, -0.04f, 0}, {0.36f, 0.24f, 0.25f});
 
+  // Limbs share one capsule shape (three times as long as wide), so they draw together.
   for (int s = -1; s <= 1; s += 2) {
     bool right = s > 0;
     const Limb& leg = right ? j.legR : j.legL;
     float knee = right ? j.kneeR : j.kneeL;
     Mat4 hip = pelvis * at(Vec3{0.1f * s, -0.06f, 0} * k, limbRotation(leg, right));
-    part(hip, MeshKind::Capsule, skinTone, {0, -0.21f, 0}, {0.15f, 0.5f, 0.15f});
-    part(hip, MeshKind::Cylinder, pants, {0, -0.09f, 0}, {0.18f, 0.2f, 0.18f});
+    part(hip, MeshKind::Capsule, skinTone, {0, -0.21f, 0}, {0.16f, 0.48f, 0.16f});
+    kitPart(hip, MeshKind::Cylinder, pants, kKitShorts, {0, -0.1f, 0}, {0.2f, 0.22f, 0.2f});
     Mat4 shin = hip * at(Vec3{0, -0.41f, 0} * k, qx(knee));
-    part(shin, MeshKind::Capsule, skinTone, {0, -0.2f, 0}, {0.125f, 0.46f, 0.125f});
-    part(shin, MeshKind::Cylinder, sockMat, {0, -0.27f, 0}, {0.135f, 0.24f, 0.135f});
-    // The foot keeps closer to flat than the shin.
+    part(shin, MeshKind::Capsule, skinTone, {0, -0.19f, 0}, {0.125f, 0.375f, 0.125f});
+    // Long socks over the calf, up to just under the knee.
+    kitPart(shin, MeshKind::Capsule, sockMat, kKitSocks, {0, -0.22f, -0.005f},
+            {0.14f, 0.38f, 0.145f});
+    // The foot keeps closer to flat than the shin: a boot with a rounded toe.
     Mat4 foot = shin * at(Vec3{0, -0.41f, 0} * k, qx(0.6f * (leg.swing - knee)));
-    part(foot, MeshKind::Box, shoeMat, {0, -0.035f, 0.05f}, {0.12f, 0.08f, 0.27f});
+    part(foot, MeshKind::Sphere, shoeMat, {0, -0.02f, 0.05f}, {0.125f, 0.12f, 0.29f});
   }
 
-  part(spine, MeshKind::Capsule, shirt, {0, 0.27f, 0}, {0.4f, 0.6f, 0.25f});
-  part(spine, MeshKind::Cylinder, skinTone, {0, 0.58f, 0}, {0.1f, 0.1f, 0.1f});
+  // The trunk, and a bar across the shoulders that makes them broader than the waist.
+  kitPart(spine, MeshKind::Capsule, nullptr, kKitShirt, {0, 0.27f, 0}, {0.35f, 0.6f, 0.235f});
+  kitTexel(spine, MeshKind::Capsule, kKitShirt, 0.7f, {0, 0.455f, -0.005f}, {0.19f, 0.5f, 0.2f},
+           qz(90));
+  kitTexel(spine, MeshKind::Cylinder, kKitShirt, 0.98f, {0, 0.535f, 0.005f}, {0.17f, 0.05f, 0.16f});
+  part(spine, MeshKind::Cylinder, skinTone, {0, 0.58f, 0}, {0.11f, 0.1f, 0.11f});
+
   Mat4 head = spine * at(Vec3{0, 0.6f, 0} * k, qy(j.look) * qx(j.nod));
-  part(head, MeshKind::Sphere, skinTone, {0, 0.13f, 0.01f}, {0.22f, 0.25f, 0.235f});
-  part(head, MeshKind::Sphere, hairMat, {0, 0.165f, -0.014f}, {0.236f, 0.2f, 0.246f});
-  part(head, MeshKind::Sphere, &gEyes, {-0.045f, 0.14f, 0.112f}, {0.03f, 0.036f, 0.02f});
-  part(head, MeshKind::Sphere, &gEyes, {0.045f, 0.14f, 0.112f}, {0.03f, 0.036f, 0.02f});
+  part(head, MeshKind::Sphere, skinTone, {0, 0.13f, 0.01f}, {0.21f, 0.25f, 0.235f});
+  part(head, MeshKind::Sphere, skinTone, {0, 0.128f, 0.124f}, {0.032f, 0.045f, 0.04f});  // nose
+  for (int s = -1; s <= 1; s += 2) {
+    const float x = static_cast<float>(s);
+    part(head, MeshKind::Sphere, skinTone, {0.105f * x, 0.13f, 0}, {0.035f, 0.06f, 0.04f});
+    part(head, MeshKind::Sphere, &gEyes, {0.045f * x, 0.145f, 0.112f}, {0.03f, 0.034f, 0.02f});
+  }
+  // The hair: a cap over the crown, shaped by the style.
+  switch (hairStyle) {
+    case Hair::Short:
+      part(head, MeshKind::Sphere, hairMat, {0, 0.172f, -0.006f}, {0.226f, 0.2f, 0.246f});
+      break;
+    case Hair::Quiff:
+      part(head, MeshKind::Sphere, hairMat, {0, 0.172f, -0.006f}, {0.226f, 0.2f, 0.246f});
+      part(head, MeshKind::Sphere, hairMat, {0, 0.245f, 0.06f}, {0.16f, 0.09f, 0.14f});
+      break;
+    case Hair::Curly:
+      part(head, MeshKind::Sphere, hairMat, {0, 0.19f, -0.02f}, {0.27f, 0.24f, 0.28f});
+      break;
+    case Hair::Ponytail:
+      part(head, MeshKind::Sphere, hairMat, {0, 0.172f, -0.006f}, {0.226f, 0.2f, 0.246f});
+      part(head, MeshKind::Capsule, hairMat, {0, 0.06f, -0.13f}, {0.07f, 0.21f, 0.07f});
+      break;
+    case Hair::Buzz:
+      part(head, MeshKind::Sphere, hairMat, {0, 0.15f, -0.008f}, {0.216f, 0.215f, 0.236f});
+      break;
+    case Hair::Mohawk:
+      part(head, MeshKind::Sphere, hairMat, {0, 0.15f, -0.008f}, {0.216f, 0.215f, 0.236f});
+      part(head, MeshKind::Capsule, hairMat, {0, 0.255f, -0.01f}, {0.05f, 0.07f, 0.22f});
+      break;
+  }
 
   for (int s = -1; s <= 1; s += 2) {
     bool right = s > 0;
     const Limb& arm = right ? j.armR : j.armL;
     float elbow = right ? j.elbowR : j.elbowL;
-    Mat4 shoulder = spine * at(Vec3{0.245f * s, 0.47f, 0} * k, limbRotation(arm, right));
-    sleeve(shoulder, MeshKind::Sphere, {0, -0.01f, 0}, {0.14f, 0.14f, 0.14f});
-    part(shoulder, MeshKind::Capsule, skinTone, {0, -0.13f, 0}, {0.11f, 0.32f, 0.11f});
-    sleeve(shoulder, MeshKind::Cylinder, {0, -0.07f, 0}, {0.135f, 0.17f, 0.135f});
+    Mat4 shoulder = spine * at(Vec3{0.235f * s, 0.47f, 0} * k, limbRotation(arm, right));
+    kitPart(shoulder, MeshKind::Sphere, nullptr, kKitSleeves, {0, -0.01f, 0}, {0.15f, 0.15f, 0.15f});
+    part(shoulder, MeshKind::Capsule, skinTone, {0, -0.13f, 0}, {0.1f, 0.3f, 0.1f});
+    kitPart(shoulder, MeshKind::Cylinder, nullptr, kKitSleeves, {0, -0.085f, 0},
+            {0.14f, 0.2f, 0.14f});
     Mat4 forearm = shoulder * at(Vec3{0, -0.27f, 0} * k, qx(-elbow));
-    part(forearm, MeshKind::Capsule, skinTone, {0, -0.12f, 0}, {0.095f, 0.29f, 0.095f});
+    // Keepers wear long sleeves.
+    if (gloves)
+      kitPart(forearm, MeshKind::Capsule, nullptr, kKitSleeves, {0, -0.12f, 0},
+              {0.105f, 0.3f, 0.105f});
+    else
+      part(forearm, MeshKind::Capsule, skinTone, {0, -0.12f, 0}, {0.093f, 0.28f, 0.093f});
     if (gloves) {
-      part(forearm, MeshKind::Sphere, gloves, {0, -0.28f, 0}, {0.13f, 0.14f, 0.1f});
+      part(forearm, MeshKind::Sphere, gloves, {0, -0.29f, 0}, {0.14f, 0.15f, 0.1f});
     } else {
-      part(forearm, MeshKind::Sphere, skinTone, {0, -0.27f, 0}, {0.095f, 0.11f, 0.095f});
+      part(forearm, MeshKind::Sphere, skinTone, {0, -0.27f, 0}, {0.09f, 0.11f, 0.09f});
     }
   }
 
@@ -453,9 +511,25 @@ void CharacterModel::appendMeshes(std::vector<MeshDraw>& out) {
     }
     // Dark digits on light shirts, white on dark ones.
     float lum = 0.3f * shirt->color.r + 0.59f * shirt->color.g + 0.11f * shirt->color.b;
-    part(spine, MeshKind::Quad, numberMat, {0, 0.31f, -0.131f}, {0.2f, 0.2f, 1});
+    part(spine, MeshKind::Quad, numberMat, {0, 0.36f, -0.136f}, {0.18f, 0.18f, 1});
     out.back().tint = lum > 0.55f ? Color::rgb(25, 25, 35) : Color::white();
   }
+}
+
+bool CharacterModel::bounds(Vec3& lo, Vec3& hi) {
+  std::vector<MeshDraw> parts;
+  appendMeshes(parts);
+  if (parts.empty()) return false;
+  lo = {1e9f, 1e9f, 1e9f};
+  hi = -lo;
+  for (const MeshDraw& d : parts)
+    for (int c = 0; c < 8; ++c) {
+      Vec3 p = d.model.transformPoint(
+          {c & 1 ? 0.5f : -0.5f, c & 2 ? 0.5f : -0.5f, c & 4 ? 0.5f : -0.5f});
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+  return true;
 }
 
 bool CharacterModel::shadowBlob(Vec3& centre, float& radius) {

@@ -1,6 +1,8 @@
 #pragma once
-// A person drawn from primitives: legs, shorts, a shirt in the character's skin material,
-// arms, head and hair, optionally a number on the back. Feet at the object's origin, facing
+// A footballer drawn from primitives: a kit (shirt, sleeves, shorts and long socks), boots,
+// a broad chest over a narrower waist, a face and a hair style, optionally a number on the
+// back. The kit is the skin material's texture in procedural::kit's layout, so one material
+// dresses the whole figure; shorts or socks given apart replace their part of the kit. Feet at the object's origin, facing
 // its +z. Posed every drawn frame from the Animator on the same object (or `animator`);
 // without one it idles, and it runs whenever the object moves along the ground.
 // DiveLeft and DiveRight reach towards the character's own left (-x) and right (+x) with the
@@ -15,12 +17,16 @@ namespace zd {
 class CharacterModel : public MeshSource {
  public:
   Material* skin = nullptr;  // the shirt: the character's skin material (shop skins)
-  Material* shorts = nullptr;
+  Material* shorts = nullptr;  // null: the kit's shorts
   Material* body = nullptr;  // face, arms and legs
   Material* hair = nullptr;
   Material* shoes = nullptr;
-  Material* socks = nullptr;
+  Material* socks = nullptr;   // null: the kit's socks
   Material* gloves = nullptr;    // keepers; bare hands when null
+  // Hair on the crown: a short cut, a raised fringe, a full curly crop, a tail down the back,
+  // shaved close, a ridge over the top.
+  enum class Hair { Short, Quiff, Curly, Ponytail, Buzz, Mohawk };
+  Hair hairStyle = Hair::Short;
   int number = 0;                // on the back, 1 to 999; 0 for none
   float height = 1.8f;           // metres before the object's scale
   Animator* animator = nullptr;  // found on the object when left null
@@ -50,6 +56,8 @@ class CharacterModel : public MeshSource {
   void lateUpdate() override;
   void appendMeshes(std::vector<MeshDraw>& out) override;
   bool shadowBlob(Vec3& centre, float& radius) override;
+  // World box around every drawn part as the next frame shows it; false when none is drawn.
+  bool bounds(Vec3& lo, Vec3& hi);
 
  private:
   void refresh();  // current_ from the animator, the clock and the blend

@@ -42,6 +42,7 @@ class Camera : public Component {
   static Camera* main();
   Mat4 viewMatrix() const;
   Mat4 projectionMatrix() const;  // aspect of Screen
+  float shownFieldOfView() const;  // vertical degrees on this screen, after framedAspect
   // Pixels, origin bottom left; z is the distance in front of the camera.
   Vec3 worldToScreenPoint(Vec3 world) const;
   // The inverse: pixel (x, y) at depth z (distance along the view axis) to a world point.

@@ -161,12 +161,168 @@ void numberedShirt(Texture& t, Color shirt, Color trim, Color numberColor, int n
   drawNumber(t, number, size / 2 + size / 14, size * 58 / 100, small, numberColor);
 }
 
+void kit(Texture& t, const KitLook& k, int size) {
+  resize(t, size, size);
+  auto band = [&](KitBand b, float v) { return (v - b.v0) / (b.v1 - b.v0); };
+  for (int y = 0; y < size; ++y) {
+    const float v = (y + 0.5f) / size;
+    for (int x = 0; x < size; ++x) {
+      const float u = (x + 0.5f) / size;
+      // A soft fold shade down the sides of every tube.
+      const float fold = 0.93f + 0.07f * std::cos(u * 4 * kPi);
+      Color c;
+      if (v < kKitSocks.v1) {
+        const float w = band(kKitSocks, v);
+        c = w > 0.78f && w < 0.9f ? k.trim : k.socks;
+      } else if (v < kKitShorts.v1) {
+        const float w = band(kKitShorts, v);
+        const float side = std::min(std::fabs(u - 0.25f), std::fabs(u - 0.75f));
+        c = w > 0.88f || side < 0.018f ? k.trim : k.shorts;
+      } else if (v < kKitSleeves.v1) {
+        const float w = band(kKitSleeves, v);
+        c = w < 0.2f ? k.trim : k.sleeves;
+      } else {
+        const float w = band(kKitShirt, v);
+        bool second = false;
+        switch (k.pattern) {
+          case KitPattern::Plain:
+            break;
+          case KitPattern::Stripes:
+            second = static_cast<int>(u * 16) % 2 == 1;
+            break;
+          case KitPattern::Hoops:
+            second = static_cast<int>(w * 9) % 2 == 1;
+            break;
+          case KitPattern::Halves:
+            second = u < 0.5f;  // the left half seen from the front
+            break;
+          case KitPattern::Sash: {
+            // From the right shoulder to the left hip, front and back.
+            const float across = std::fabs(std::fmod(u + 1.5f - w * 0.25f, 0.5f) - 0.25f);
+            second = across < 0.06f;
+            break;
+          }
+        }
+        const bool collar = w > 0.955f, hem = w < 0.05f;
+        c = collar || hem ? k.trim : second ? k.second : k.shirt;
+      }
+      put(t, x, y, shade(c, fold));
+    }
+  }
+  if (k.number < 0) return;
+  // The back number on a plain patch, so stripes do not break it; a small one on the chest.
+  const int big = std::max(size / 26, 1);
+  const int w = numberWidth(k.number, big), h = 5 * big;
+  const int bx = -w / 2, by = static_cast<int>(size * 0.66f);
+  if (k.pattern != KitPattern::Plain)
+    for (int y = by - big; y < by + h + big; ++y)
+      for (int x = bx - big; x < bx + w + big; ++x) put(t, x, y, shade(k.shirt, 0.93f));
+  drawNumber(t, k.number, bx, by, big, k.numberColor);
+  const int small = std::max(big / 3, 1);
+  drawNumber(t, k.number, size / 2 + size / 14, static_cast<int>(size * 0.78f), small,
+             k.numberColor);
+}
+
 void numberDecal(Texture& t, Color numberColor, int number, int size) {
   resize(t, size, size);
   int scale =
       std::max(1, std::min(size * 8 / 10 / std::max(numberWidth(number, 1), 1), size * 8 / 10 / 5));
   int w = numberWidth(number, scale);
   drawNumber(t, number, (size - w) / 2, (size - 5 * scale) / 2, scale, numberColor);
+}
+
+namespace {
+
+// Pentagon centres: the icosahedron's corners; hexagon centres: the middles of its faces.
+struct BallCells {
+  Vec3 pent[12];
+  Vec3 hex[20];
+};
+
+const BallCells& ballCells() {
+  static const BallCells cells = [] {
+    BallCells c;
+    const float g = (1 + std::sqrt(5.0f)) / 2;
+    int n = 0;
+    for (int a = -1; a <= 1; a += 2)
+      for (int b = -1; b <= 1; b += 2) {
+        const float fa = static_cast<float>(a), fb = g * static_cast<float>(b);
+        c.pent[n++] = Vec3{0, fa, fb}.normalized();
+        c.pent[n++] = Vec3{fa, fb, 0}.normalized();
+        c.pent[n++] = Vec3{fb, 0, fa}.normalized();
+      }
+    // A face: three corners that are all neighbours (at the nearest corner's angle).
+    float nearest = -1;
+    for (int i = 1; i < 12; ++i) nearest = std::max(nearest, dot(c.pent[0], c.pent[i]));
+    int m = 0;
+    for (int i = 0; i < 12; ++i)
+      for (int j = i + 1; j < 12; ++j)
+        for (int k = j + 1; k < 12; ++k) {
+          auto adjacent = [&](int p, int q) { return dot(c.pent[p], c.pent[q]) > nearest - 1e-3f; };
+          if (m < 20 && adjacent(i, j) && adjacent(j, k) && adjacent(i, k))
+            c.hex[m++] = (c.pent[i] + c.pent[j] + c.pent[k]).normalized();
+        }
+    return c;
+  }();
+  return cells;
+}
+
+float angleBetween(Vec3 a, Vec3 b) { return std::acos(std::clamp(dot(a, b), -1.0f, 1.0f)); }
+
+}  // namespace
+
+Color footballAt(Vec3 dir) {
+  const BallCells& c = ballCells();
+  dir = dir.normalized();
+  // Cells by angle; a pentagon reaches 16.5 degrees to its edges, a hexagon 20.9, so the
+  // pentagons' angles are counted 4.4 degrees larger and every border falls on its edge.
+  constexpr float kPentBias = 4.43f * kPi / 180;
+  float best = 10, second = 10;
+  bool pent = false;
+  auto consider = [&](float a, bool isPent) {
+    if (a < best) {
+      second = best;
+      best = a;
+      pent = isPent;
+    } else if (a < second) {
+      second = a;
+    }
+  };
+  for (const Vec3& p : c.pent) consider(angleBetween(dir, p) + kPentBias, true);
+  for (const Vec3& h : c.hex) consider(angleBetween(dir, h), false);
+  const Color black = Color::rgb(26, 28, 36), white = Color::rgb(246, 246, 242);
+  const Color seam = Color::rgb(120, 124, 134);
+  Color face = pent ? black : white;
+  // A seam where two cells meet, softened over a little more than its width.
+  const float gap = (second - best) * 0.5f;
+  const float width = 0.012f;
+  float k = std::clamp((gap - width) / 0.01f, 0.0f, 1.0f);
+  return mix(pent ? black : seam, face, k);
+}
+
+Color tennisBallAt(Vec3 dir) {
+  dir = dir.normalized();
+  // The seam: where the sphere meets the saddle z = c (x^2 - y^2); it dips and rises twice.
+  constexpr float c = 0.9f;
+  const float f = dir.z - c * (dir.x * dir.x - dir.y * dir.y);
+  const Vec3 grad{-2 * c * dir.x, 2 * c * dir.y, 1};
+  const float d = std::fabs(f) / grad.length();
+  const Color felt = Color::rgb(214, 240, 70);
+  float k = std::clamp((d - 0.045f) / 0.025f, 0.0f, 1.0f);
+  return mix(Color::rgb(250, 250, 240), felt, k);
+}
+
+void ballMap(Texture& t, Color (*at)(Vec3), int height) {
+  const int width = height * 2;
+  resize(t, width, height);
+  for (int y = 0; y < height; ++y) {
+    const float phi = -kPi / 2 + (y + 0.5f) / height * kPi;
+    for (int x = 0; x < width; ++x) {
+      const float a = (x + 0.5f) / width * 2 * kPi;
+      Vec3 dir{std::cos(phi) * std::sin(a), std::sin(phi), -std::cos(phi) * std::cos(a)};
+      put(t, x, y, at(dir));
+    }
+  }
 }
 
 void skyGradient(Texture& t, Color top, Color bottom, int height) {

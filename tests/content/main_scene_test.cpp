@@ -28,6 +28,7 @@
 #include "platform/kick/goalkeeper.h"
 #include "platform/physics/bullet_world.h"
 #include "platform/render/assets.h"
+#include "platform/render/character_model.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
@@ -272,6 +273,110 @@ TEST_F(MainSceneTest, TennisOrbitCircleTheUsersCharacter) {
   EXPECT_TRUE(shown("WonPopup"));
   ASSERT_TRUE(press("RestartButton"));
   EXPECT_EQ(active(), "MainScene");
+}
+
+// The end camera shows the whole figure it circles, wherever the match left it, before the won
+// popup and beside it once it is up (the popup hides what lies behind its panel).
+TEST_F(MainSceneTest, TheEndCameraFramesTheWholeFigureBesideThePopup) {
+  struct Case {
+    int mode, level;
+    Vec3 moved;  // where the match took the character after the scene was built
+  };
+  const Case cases[] = {{0, 2, {0.6f, 0, 1.5f}}, {0, 8, {2.4f, 0, 0}}, {1, 3, {-2.5f, 0, 3}}};
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE("mode " + std::to_string(c.mode) + " level " + std::to_string(c.level) +
+                   " at " + std::to_string(w) + "x" + std::to_string(h));
+      Screen::width = w;
+      Screen::height = h;
+      resetClassWide();  // the last case's win left the time stopped
+      Time::timeScale = 1;
+      gameplay::player = 0;
+      open(c.mode, c.level);
+      press("StartButton");
+      const int i = c.mode == 0 ? 0 : 1;
+      Object* figure = gm->cameras[static_cast<std::size_t>(i)]->getComponent<SuccessCamera>()->Player;
+      ASSERT_NE(figure, nullptr);
+      auto* model = figure->getComponent<CharacterModel>();
+      ASSERT_NE(model, nullptr);
+      figure->setPosition(figure->position() + c.moved);
+      if (c.mode == 0)
+        GameManager::Goal = true;
+      else
+        gm->tennis.playerScore = GameManager::MaxScoreTennis;
+      Object* panel = rt.scenes().find("WonPopupPanel");
+      ASSERT_NE(panel, nullptr);
+      int checked = 0;
+      for (int f = 0; f < 200 && Time::timeScale > 0; ++f) {
+        frames(1);
+        if (f % 10 != 0 && Time::timeScale > 0) continue;
+        Camera* cam = Camera::main();
+        ASSERT_NE(cam, nullptr);
+        ASSERT_NE(cam->object().getComponent<SuccessCamera>(), nullptr) << cam->object().name;
+        Vec3 lo, hi;
+        ASSERT_TRUE(model->bounds(lo, hi));
+        const bool popupUp = panel->activeInHierarchy();
+        const PixelRect r = panel->getComponent<UiElement>()->screenRect();
+        for (int k = 0; k < 8; ++k) {
+          const Vec3 corner{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z};
+          const Vec3 p = cam->worldToScreenPoint(corner);
+          EXPECT_GT(p.z, cam->nearClip);
+          EXPECT_GE(p.x, 0);
+          EXPECT_LE(p.x, w);
+          EXPECT_GE(p.y, 0);
+          EXPECT_LE(p.y, h);
+          if (popupUp) {
+            // Pixel rows of the UI run from the top.
+            const float y = h - p.y;
+            EXPECT_FALSE(p.x > r.x && p.x < r.x + r.w && y > r.y && y < r.y + r.h)
+                << "corner " << k << " behind the popup";
+          }
+        }
+        ++checked;
+      }
+      EXPECT_TRUE(panel->activeInHierarchy());
+      EXPECT_GT(checked, 15);
+    }
+  }
+}
+
+// From inside the goal the keeper's view would look through the net's grid; the shooter's view
+// from the pitch shows the net.
+TEST_F(MainSceneTest, TheKeepersViewIsNotSeenThroughTheNet) {
+  auto netInView = [&] {
+    Camera* cam = Camera::main();
+    std::vector<std::string> seen;
+    for (const auto& scene : rt.scenes().openScenes())
+      for (const auto& o : scene->objects()) {
+        if (o->tag != "Net" || !o->meshVisible || !o->activeInHierarchy()) continue;
+        auto* mr = o->getComponent<MeshRenderer>();
+        if (!mr) continue;
+        const Mat4 m = o->worldMatrix() * Mat4::trs(mr->offset, Quat::identity(), mr->size);
+        bool in = false;
+        for (int i = 0; i <= 8 && !in; ++i)
+          for (int j = 0; j <= 8 && !in; ++j)
+            for (int k = 0; k <= 1 && !in; ++k) {
+              const Vec3 p = cam->worldToScreenPoint(
+                  m.transformPoint({i / 8.0f - 0.5f, j / 8.0f - 0.5f, k - 0.5f}));
+              in = p.z > cam->nearClip && p.x > 0 && p.x < Screen::width && p.y > 0 &&
+                   p.y < Screen::height;
+            }
+        if (in) seen.push_back(o->name);
+      }
+    return seen;
+  };
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+    Screen::width = w;
+    Screen::height = h;
+    open(0, 8);
+    press("StartButton");
+    frames(30);
+    EXPECT_EQ(netInView(), std::vector<std::string>{}) << w << "x" << h;
+    open(0, 2);
+    press("StartButton");
+    frames(30);
+    EXPECT_FALSE(netInView().empty()) << "the shooter sees the net, " << w << "x" << h;
+  }
 }
 
 TEST_F(MainSceneTest, LostPopupThenSkipOfferButtons) {

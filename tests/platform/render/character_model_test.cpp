@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/animator.h"
+#include "platform/render/procedural.h"
 #include "support/runtime_fixture.h"
 
 namespace zd {
@@ -129,18 +130,71 @@ TEST_F(CharacterTest, DivesReachToTheCharactersOwnSide) {
 }
 
 TEST_F(CharacterTest, FacesItsObjectsForward) {
+  Material boots;
+  model->shoes = &boots;
   frames(2);
   std::vector<MeshDraw> parts;
   model->appendMeshes(parts);
-  // The shoes are the only boxes; their toes reach further forward than their heels go back.
+  // The boots' toes reach further forward than their heels go back.
   float front = -1e9f, back = 1e9f;
   for (const MeshDraw& d : parts) {
-    if (d.mesh != MeshKind::Box) continue;
+    if (d.material != &boots) continue;
     front = std::max(front, d.model.transformPoint({0, 0, 0.5f}).z);
     back = std::min(back, d.model.transformPoint({0, 0, -0.5f}).z);
   }
   EXPECT_GT(front, 0.15f);
   EXPECT_GT(back, -0.15f);
+}
+
+}  // namespace
+}  // namespace zd
+
+namespace zd {
+namespace {
+
+// The skin's one texture dresses the whole kit: every part drawn with it reads a single band
+// (so filtering never bleeds one part's colour into another), and shirt, sleeves, shorts and
+// socks each dress some part. Shorts or socks given apart take their parts over.
+TEST_F(CharacterTest, TheSkinsKitDressesShirtSleevesShortsAndSocks) {
+  Texture kitTex;
+  procedural::KitLook look;
+  look.shirt = look.second = look.trim = Color::red();
+  look.sleeves = Color::green();
+  look.shorts = Color::blue();
+  look.socks = Color::white();
+  procedural::kit(kitTex, look, 64);
+  Material kit;
+  kit.mainTexture = &kitTex;
+  model->skin = &kit;
+  frames(2);
+
+  const procedural::KitBand bands[] = {procedural::kKitShirt, procedural::kKitSleeves,
+                                       procedural::kKitShorts, procedural::kKitSocks};
+  auto bandsUsed = [&] {
+    std::vector<int> used(4, 0);
+    std::vector<MeshDraw> parts;
+    model->appendMeshes(parts);
+    for (const MeshDraw& d : parts) {
+      if (d.material != &kit) continue;
+      const float v0 = d.uvOffset.y, v1 = d.uvOffset.y + d.uvScale.y;
+      int inside = -1;
+      for (int b = 0; b < 4; ++b)
+        if (v0 >= bands[b].v0 && v1 <= bands[b].v1) inside = b;
+      EXPECT_GE(inside, 0) << "a part reads v " << v0 << " to " << v1 << ", across two bands";
+      if (inside >= 0) ++used[static_cast<std::size_t>(inside)];
+    }
+    return used;
+  };
+  for (int n : bandsUsed()) EXPECT_GT(n, 0);
+
+  Material shorts, socks;
+  model->shorts = &shorts;
+  model->socks = &socks;
+  const std::vector<int> apart = bandsUsed();
+  EXPECT_GT(apart[0], 0);
+  EXPECT_GT(apart[1], 0);
+  EXPECT_EQ(apart[2], 0) << "shorts given apart";
+  EXPECT_EQ(apart[3], 0) << "socks given apart";
 }
 
 }  // namespace
