@@ -11,7 +11,9 @@ namespace zd {
 // and the trigger volumes) through GJK/EPA; its own sphere-box test answers them directly.
 class ZdCollisionConfiguration : public btDefaultCollisionConfiguration {
  public:
-  ZdCollisionConfiguration() { boxSphere_.m_swapped = true; }
+  ZdCollisionConfiguration() : btDefaultCollisionConfiguration(poolSizes()) {
+    boxSphere_.m_swapped = true;
+  }
   btCollisionAlgorithmCreateFunc* getCollisionAlgorithmCreateFunc(int proxyType0,
                                                                   int proxyType1) override {
     if (proxyType0 == SPHERE_SHAPE_PROXYTYPE && proxyType1 == BOX_SHAPE_PROXYTYPE)
@@ -23,6 +25,15 @@ class ZdCollisionConfiguration : public btDefaultCollisionConfiguration {
   }
 
  private:
+  // Bullet's pools default to 4096 contact manifolds and algorithms: 4.4 MB written at start,
+  // most of a headless match's set-up. Our matches touch a few dozen at most, and a full pool
+  // falls back on the heap, so a smaller one changes nothing but the start-up.
+  static btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+  }
   // The dispatcher's pool hands out blocks sized for the default algorithms.
   static_assert(sizeof(btSphereBoxCollisionAlgorithm) <= sizeof(btConvexConvexAlgorithm));
   btSphereBoxCollisionAlgorithm::CreateFunc sphereBox_, boxSphere_;
