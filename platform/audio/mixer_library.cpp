@@ -12,22 +12,30 @@ namespace {
 
 constexpr const char* kLibrary = "libSDL2_mixer-2.0.so.0";
 
-// return type, name, parameters, arguments, what a call returns without the library
-#define ZD_MIXER_CALLS(X)                                                                       \
-  X(int, Mix_OpenAudioDevice,                                                                   \
-    (int frequency, Uint16 format, int channels, int chunksize, const char* device,             \
-     int allowedChanges),                                                                       \
-    (frequency, format, channels, chunksize, device, allowedChanges), -1)                       \
-  X(void, Mix_CloseAudio, (void), (), )                                                         \
-  X(int, Mix_AllocateChannels, (int count), (count), 0)                                         \
-  X(Mix_Chunk*, Mix_QuickLoad_RAW, (Uint8 * mem, Uint32 len), (mem, len), nullptr)              \
-  X(void, Mix_FreeChunk, (Mix_Chunk * chunk), (chunk), )                                        \
-  X(int, Mix_PlayChannel, (int channel, Mix_Chunk* chunk, int loops), (channel, chunk, loops), \
-    -1)                                                                                         \
-  X(int, Mix_HaltChannel, (int channel), (channel), 0)                                          \
-  X(int, Mix_Playing, (int channel), (channel), 0)                                              \
-  X(int, Mix_Volume, (int channel, int volume), (channel, volume), 0)                           \
-  X(int, Mix_MasterVolume, (int volume), (volume), 0)
+// Every mixer call the game makes, as return type, name, parameters, arguments and what the call
+// returns without the library. A call missing here fails the link, so none goes around it.
+#define ZD_MIXER_CALLS(X)                                                                          \
+  X(int, Mix_OpenAudioDevice,                                                                      \
+    (int frequency, Uint16 format, int channels, int chunksize, const char* device,                \
+     int allowedChanges),                                                                          \
+    (frequency, format, channels, chunksize, device, allowedChanges), -1)                          \
+  X(void, Mix_CloseAudio, (void), (), )                                                            \
+  X(int, Mix_AllocateChannels, (int count), (count), 0)                                            \
+  X(Mix_Chunk*, Mix_QuickLoad_RAW, (Uint8 * mem, Uint32 len), (mem, len), nullptr)                 \
+  X(void, Mix_FreeChunk, (Mix_Chunk * chunk), (chunk), )                                           \
+  X(int, Mix_PlayChannel, (int channel, Mix_Chunk* chunk, int loops), (channel, chunk, loops), -1) \
+  X(int, Mix_HaltChannel, (int channel), (channel), 0)                                             \
+  X(int, Mix_Playing, (int channel), (channel), 0)                                                 \
+  X(int, Mix_Volume, (int channel, int volume), (channel, volume), 0)                              \
+  X(int, Mix_MasterVolume, (int volume), (volume), 0)                                              \
+  X(int, Mix_SetSoundFonts, (const char* paths), (paths), 0)                                       \
+  X(Mix_Music*, Mix_LoadMUS, (const char* file), (file), nullptr)                                  \
+  X(void, Mix_FreeMusic, (Mix_Music * music), (music), )                                           \
+  X(int, Mix_PlayMusic, (Mix_Music * music, int loops), (music, loops), -1)                        \
+  X(int, Mix_FadeInMusic, (Mix_Music * music, int loops, int ms), (music, loops, ms), -1)          \
+  X(int, Mix_FadeOutMusic, (int ms), (ms), 0)                                                      \
+  X(int, Mix_HaltMusic, (void), (), 0)                                                             \
+  X(int, Mix_VolumeMusic, (int volume), (volume), 0)
 
 struct Mixer {
 #define ZD_POINTER(ret, name, params, args, fail) ret(SDLCALL* name) params = nullptr;
@@ -42,7 +50,7 @@ const Mixer& mixer() {
     void* lib = SDL_LoadObject(kLibrary);
     if (!lib) return loaded;
     bool complete = true;
-#define ZD_LOAD(ret, name, params, args, fail)                                    \
+#define ZD_LOAD(ret, name, params, args, fail)                                        \
   loaded.name = reinterpret_cast<ret(SDLCALL*) params>(SDL_LoadFunction(lib, #name)); \
   complete = complete && loaded.name;
     ZD_MIXER_CALLS(ZD_LOAD)
@@ -59,13 +67,13 @@ const Mixer& mixer() {
 }  // namespace
 
 extern "C" {
-#define ZD_FORWARD(ret, name, params, args, fail)                             \
-  ret SDLCALL name params {                                                   \
-    if (!mixer().name) {                                                      \
+#define ZD_FORWARD(ret, name, params, args, fail)                         \
+  ret SDLCALL name params {                                               \
+    if (!mixer().name) {                                                  \
       SDL_SetError("the sound library %s could not be loaded", kLibrary); \
-      return fail;                                                            \
-    }                                                                         \
-    return mixer().name args;                                                 \
+      return fail;                                                        \
+    }                                                                     \
+    return mixer().name args;                                             \
   }
 ZD_MIXER_CALLS(ZD_FORWARD)
 #undef ZD_FORWARD
