@@ -1,8 +1,13 @@
-// Frame time of the windowed renderer at 1280x720: a pitch with a few hundred primitives,
-// people, a ball with its trail, and optionally a full screen of UI on top. Run it under
-// Xvfb (xvfb-run -a -s "-screen 0 1280x720x24"); without a display it reports a skip.
-// `--screenshot FILE` saves the last frame of the scene-only run.
+// Frame time of the windowed renderer. At 1280x720: a pitch with a few hundred primitives,
+// people, a ball with its trail, and optionally a full screen of UI on top. At 1920x1080: the
+// game's own football match, played by the pilot through the app's session, beside an empty
+// window that only clears and swaps (the floor). Run it under Xvfb
+// (xvfb-run -a -s "-screen 0 1920x1080x24"); without a display it reports a skip.
+//   --screenshot FILE   saves the last frame of the scene-only run
+//   --rss match|empty   instead of benchmarks: a football match at 1280x720, or an empty GL
+//                       window of that size, then prints this process's resident memory
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -10,8 +15,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "app/game_app.h"
+#include "app/options.h"
+#include "app/store_command.h"
 
 #include "platform/anim/animator.h"
 #include "platform/core/time.h"
@@ -297,6 +309,161 @@ void BM_DrawSceneAndUi(benchmark::State& state) { drawFrames(state, true); }
 BENCHMARK(BM_DrawScene)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawSceneAndUi)->Iterations(300)->Unit(benchmark::kMillisecond);
 
+// A data and a config directory of their own: every level open, no vsync, no frame cap, no
+// sound, whatever the user's own settings say.
+struct SessionDirs {
+  std::string root, data;
+  SessionDirs() {
+    char tmpl[] = "/tmp/zd-draw-bench-XXXXXX";
+    root = mkdtemp(tmpl) ? tmpl : "/tmp";
+    data = root + "/data";
+    std::filesystem::create_directories(root + "/config/zandrivo");
+    std::ofstream(root + "/config/zandrivo/settings.ini")
+        << "vsync=0\nframe_cap=0\nvolume=0\npause_on_focus_loss=0\n";
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    std::ostringstream quiet;
+    app::runStoreCommand({"set", "SavedQuest", "20"}, data, quiet, quiet);
+  }
+  ~SessionDirs() {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+};
+
+app::RunOptions matchOptions(const SessionDirs& dirs, int level, int w, int h,
+                             std::uint64_t seed) {
+  app::RunOptions o;
+  o.dataDir = dirs.data;
+  o.level = level;
+  o.autoplay = true;
+  o.untilEnd = true;
+  o.seed = seed;
+  o.seedGiven = true;
+  o.windowWidth = w;
+  o.windowHeight = h;
+  o.ads = "quiet";
+  return o;
+}
+
+// Frames from the build of the scene on (its uploads and first poses) are left out.
+constexpr int kSettleFrames = 30;
+
+// Whole frames of the app's football match (input, rules, physics, drawing, swap) at
+// 1920x1080, one match per iteration with its own seed, until it is won or lost. The frames'
+// own work besides drawing is a few microseconds, so this is the drawing.
+void BM_FootballMatch1080(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display");
+    return;
+  }
+  SessionDirs dirs;
+  std::vector<double> ms, p99s;
+  std::uint64_t seed = 1;
+  const double cpu0 = processCpu();
+  for (auto _ : state) {
+    app::GameSession session(matchOptions(dirs, static_cast<int>(state.range(0)), 1920, 1080,
+                                          seed++));
+    if (session.start() >= 0 || !session.windowed()) {
+      state.SkipWithError("the match did not open in a window");
+      return;
+    }
+    std::vector<double> mine;
+    for (int frame = 0;; ++frame) {
+      auto t0 = std::chrono::steady_clock::now();
+      if (!session.step()) break;
+      auto t1 = std::chrono::steady_clock::now();
+      if (frame >= kSettleFrames)
+        mine.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    session.finish();
+    if (!mine.empty()) p99s.push_back(percentile(mine, 0.99));
+    ms.insert(ms.end(), mine.begin(), mine.end());
+  }
+  if (ms.empty()) {
+    state.SkipWithError("no frames of play");
+    return;
+  }
+  state.counters["cpu_ms"] = (processCpu() - cpu0) * 1000 / static_cast<double>(ms.size());
+  state.counters["frames"] = static_cast<double>(ms.size());
+  state.counters["median_ms"] = percentile(ms, 0.5);
+  state.counters["p99_ms"] = percentile(ms, 0.99);
+  state.counters["best_match_p99_ms"] = *std::min_element(p99s.begin(), p99s.end());
+  state.counters["max_ms"] = percentile(ms, 1.0);
+}
+
+// The floor at 1920x1080: the presenter with nothing to draw clears and swaps.
+void BM_EmptyWindow1080(benchmark::State& state) {
+  Presenter presenter;
+  WindowOptions o;
+  o.vsync = false;
+  o.width = 1920;
+  o.height = 1080;
+  o.title = "draw bench";
+  if (!presenter.open(o)) {
+    state.SkipWithError("no GL 3.3 window");
+    return;
+  }
+  for (int i = 0; i < 10; ++i) presenter.draw();
+  std::vector<double> ms;
+  const double cpu0 = processCpu();
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    presenter.draw();
+    auto t1 = std::chrono::steady_clock::now();
+    ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+  }
+  state.counters["cpu_ms"] = (processCpu() - cpu0) * 1000 / static_cast<double>(ms.size());
+  state.counters["median_ms"] = percentile(ms, 0.5);
+  state.counters["p99_ms"] = percentile(ms, 0.99);
+  presenter.close();
+}
+
+BENCHMARK(BM_FootballMatch1080)->Arg(5)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyWindow1080)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+long statusKib(const char* field) {
+  std::ifstream f("/proc/self/status");
+  std::string line;
+  const std::size_t n = std::strlen(field);
+  while (std::getline(f, line))
+    if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':')
+      return std::atol(line.c_str() + n + 1);
+  return -1;
+}
+
+// Resident memory of this process after a football match at 1280x720 (the game's window
+// size), or after as many frames of an empty GL window: the two lines scripts/bench compares.
+int residentAfter(const std::string& what) {
+  long frames = 0;
+  if (what == "match") {
+    SessionDirs dirs;
+    app::GameSession session(matchOptions(dirs, 5, 1280, 720, 1));
+    if (session.start() >= 0 || !session.windowed()) {
+      std::fprintf(stderr, "draw_bench: the match did not open in a window\n");
+      return 1;
+    }
+    while (session.step()) ++frames;
+    std::printf("rss_kib %ld\nhwm_kib %ld\nframes %ld\n", statusKib("VmRSS"),
+                statusKib("VmHWM"), frames);
+    session.finish();
+    return 0;
+  }
+  if (what == "empty") {
+    Presenter presenter;
+    WindowOptions o;
+    o.vsync = false;
+    o.title = "draw bench";
+    if (!presenter.open(o)) return 1;
+    for (; frames < 240; ++frames) presenter.draw();
+    std::printf("rss_kib %ld\nhwm_kib %ld\nframes %ld\n", statusKib("VmRSS"),
+                statusKib("VmHWM"), frames);
+    presenter.close();
+    return 0;
+  }
+  std::fprintf(stderr, "draw_bench: --rss takes match or empty\n");
+  return 2;
+}
+
 }  // namespace
 }  // namespace zd
 
@@ -306,6 +473,13 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
       zd::gScreenshot = argv[++i];
       continue;
+    }
+    if (std::strcmp(argv[i], "--rss") == 0 && i + 1 < argc) {
+      if (!std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "draw_bench: --rss needs a display\n");
+        return 1;
+      }
+      return zd::residentAfter(argv[i + 1]);
     }
     if (std::strcmp(argv[i], "--msaa") == 0 && i + 1 < argc) {
       zd::RenderSettings::msaaSamples = std::atoi(argv[++i]);

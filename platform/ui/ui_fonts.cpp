@@ -2,8 +2,16 @@
 
 #include <imgui.h>
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
+#include <GL/gl.h>
+#endif
+
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "platform/render/font_files.h"
 
@@ -54,6 +62,48 @@ void UiFonts::build(float windowHeight) {
   }
   atlas->Build();
   built_ = true;
+}
+
+void UiFonts::upload() {
+  releaseTexture();
+  ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+  unsigned char* alpha = nullptr;
+  int w = 0, h = 0;
+  atlas->GetTexDataAsAlpha8(&alpha, &w, &h);
+  if (!alpha || w <= 0 || h <= 0) return;
+  GLint previous = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#ifdef __EMSCRIPTEN__
+  // WebGL has no swizzle: white texels with the atlas as alpha.
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 255);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(w) * h; ++i) rgba[i * 4 + 3] = alpha[i];
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+#else
+  constexpr GLenum kR8 = 0x8229, kSwizzleRgba = 0x8E46;
+  glTexImage2D(GL_TEXTURE_2D, 0, kR8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
+  const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, kSwizzleRgba, swizzle);
+#endif
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+  texture_ = id;
+  atlas->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id)));
+  // The glyphs' places and sizes stay; a new bake (build) adds the fonts again.
+  atlas->ClearTexData();
+  atlas->ClearInputData();
+}
+
+void UiFonts::releaseTexture() {
+  if (!texture_) return;
+  GLuint id = texture_;
+  glDeleteTextures(1, &id);
+  texture_ = 0;
+  ImGui::GetIO().Fonts->SetTexID(nullptr);
 }
 
 bool UiFonts::stale(float windowHeight) const {

@@ -17,6 +17,11 @@ class UiFonts {
   ImFont* pick(bool bold, float pixels, const char* text = nullptr,
                const char* textEnd = nullptr) const;
   bool ready() const { return built_; }
+  // Hands the baked atlas to GL as one channel, read as white with the atlas for alpha, and
+  // frees the atlas's pixels and font files: ImGui's backend would keep a four-byte copy of
+  // each texel in memory and another in the driver. Needs the overlay's current context.
+  void upload();
+  void releaseTexture();
 
  private:
   static constexpr std::array<float, 4> kSizes{0.03f, 0.05f, 0.08f, 0.12f};  // of the height
@@ -25,6 +30,7 @@ class UiFonts {
   std::array<ImFont*, kSizes.size()> bold_{};
   float height_ = 0;
   bool built_ = false;
+  unsigned texture_ = 0;
 };
 
 }  // namespace zd

@@ -34,6 +34,10 @@ void UiOverlay::initGraphics(SDL_Window* window, void* glContext) {
 #else
   ImGui_ImplOpenGL3_Init("#version 330 core");
 #endif
+  // The backend's own objects first, while the atlas is still empty: it bakes ImGui's small
+  // default font for its texture, which gives way to ours below.
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window, &w, &h);
   // Baked for the stage the text is sized by, which a portrait window makes lower than itself.
@@ -41,12 +45,14 @@ void UiOverlay::initGraphics(SDL_Window* window, void* glContext) {
       w > 0 && h > 0 ? std::min(1.0f, static_cast<float>(w) / (static_cast<float>(h) * 4.0f / 3.0f))
                      : 1.0f;
   fonts_.build(static_cast<float>(h > 0 ? h : Screen::height) * stageShare);
+  fonts_.upload();
 }
 
 void UiOverlay::shutdownGraphics() {
   if (!ctx_) return;
   ImGui::SetCurrentContext(ctx_);
   textures_.release();
+  fonts_.releaseTexture();
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext(ctx_);
@@ -77,9 +83,8 @@ void UiOverlay::drawOverlay() {
       pendingHeight_ = h;
       pendingFrames_ = 0;
     } else if (++pendingFrames_ >= 6) {
-      ImGui_ImplOpenGL3_DestroyFontsTexture();
       fonts_.build(static_cast<float>(h));
-      ImGui_ImplOpenGL3_CreateFontsTexture();
+      fonts_.upload();
     }
   }
 
