@@ -4,6 +4,7 @@
 // window that only clears and swaps (the floor). Run it under Xvfb
 // (xvfb-run -a -s "-screen 0 1920x1080x24"); without a display it reports a skip.
 //   --screenshot FILE   saves the last frame of the scene-only run
+//   --pixel-light       light per pixel on a software rasteriser too (its old way)
 //   --rss match|empty   instead of benchmarks: a football match at 1280x720, or an empty GL
 //                       window of that size, then prints this process's resident memory
 #include <benchmark/benchmark.h>
@@ -480,6 +481,10 @@ int main(int argc, char** argv) {
         return 1;
       }
       return zd::residentAfter(argv[i + 1]);
+    }
+    if (std::strcmp(argv[i], "--pixel-light") == 0) {
+      zd::RenderSettings::pixelLightOnSoftware = true;
+      continue;
     }
     if (std::strcmp(argv[i], "--msaa") == 0 && i + 1 < argc) {
       zd::RenderSettings::msaaSamples = std::atoi(argv[++i]);

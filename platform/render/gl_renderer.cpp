@@ -84,12 +84,14 @@ struct GlRenderer::Impl {
 void GlRenderer::Impl::drawBatch(const DrawItem& first, std::size_t instanceIndex,
                                  std::size_t count, bool blendedPass) {
   const Material* m = first.material;
-  use(res.lit(first.cutout));
+  // Plain colours skip the texture fetch, much of a software rasteriser's cost per pixel.
+  use(res.lit(first.cutout, first.texture || first.shadow));
   const LitProgram& p = *bound;
   Color c = m ? m->color : Color::white();
   glUniform4f(p.color, c.r, c.g, c.b, c.a);
   glUniform1i(p.unlit, m && m->unlit ? 1 : 0);
   glUniform1f(p.alphaCut, blendedPass ? 0.004f : 0.5f);
+  glUniform1i(p.twoSided, first.twoSided ? 1 : 0);
   bindTexture(res.texture(first));
   bool cw = !first.mirrored;  // a mirrored object turns its triangles over
   if (cw != frontCw) {
@@ -172,7 +174,8 @@ void GlRenderer::drawScenes(const SceneManager& scenes, int width, int height) {
   const DrawLight& light = list.light();
   const Color& sky = RenderSettings::skyAmbient;
   const Color& ground = RenderSettings::groundAmbient;
-  for (const LitProgram* p : {&s.res.lit(true), &s.res.lit(false)}) {
+  for (const LitProgram* p : {&s.res.lit(true, true), &s.res.lit(false, true),
+                              &s.res.lit(false, false)}) {
     glUseProgram(p->id);
     glUniform1i(p->tex, 0);
     glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, viewProj.m);

@@ -6,6 +6,7 @@
 #include "platform/render/gl_renderer.h"
 #include "platform/render/gl_shaders.h"
 #include "platform/render/mesh_data.h"
+#include "platform/render/render_settings.h"
 
 namespace zd {
 
@@ -110,6 +111,7 @@ GlResources::~GlResources() {
   for (auto& [k, g] : capsules_) destroyMesh(g);
   if (solidProg_.id) glDeleteProgram(solidProg_.id);
   if (cutoutProg_.id) glDeleteProgram(cutoutProg_.id);
+  if (plainProg_.id) glDeleteProgram(plainProg_.id);
   if (ribbon_) glDeleteProgram(ribbon_);
   if (white_) glDeleteTextures(1, &white_);
   if (blob_) glDeleteTextures(1, &blob_);
@@ -119,11 +121,20 @@ GlResources::~GlResources() {
 }
 
 bool GlResources::init(std::string* error) {
-  for (int cut = 0; cut < 2; ++cut) {
-    LitProgram& p = cut ? cutoutProg_ : solidProg_;
-    p.id = linkProgram(
-        glsl::source(glsl::kLitVertex),
-        glsl::source(glsl::kLitFragment, cut ? "#define CUTOUT 1\n" : "#define CUTOUT 0\n"), error);
+  const bool software = softwareRasterizer();
+  vertexLight_ = software && !RenderSettings::pixelLightOnSoftware;
+  const std::string light = vertexLight_ ? "#define VERTEX_LIGHT 1\n" : "#define VERTEX_LIGHT 0\n";
+  struct Variant {
+    LitProgram* program;
+    const char* defines;
+  };
+  const Variant variants[] = {{&solidProg_, "#define CUTOUT 0\n#define TEXTURED 1\n"},
+                              {&cutoutProg_, "#define CUTOUT 1\n#define TEXTURED 1\n"},
+                              {&plainProg_, "#define CUTOUT 0\n#define TEXTURED 0\n"}};
+  for (const Variant& variant : variants) {
+    LitProgram& p = *variant.program;
+    p.id = linkProgram(glsl::source(glsl::kLitVertex, light),
+                       glsl::source(glsl::kLitFragment, light + variant.defines), error);
     if (!p.id) return false;
     auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
     p.viewProj = loc("uViewProj");
@@ -139,6 +150,7 @@ bool GlResources::init(std::string* error) {
     p.camPos = loc("uCamPos");
     p.fogColor = loc("uFogColor");
     p.fogDensity = loc("uFogDensity");
+    p.twoSided = loc("uTwoSided");
   }
   ribbon_ =
       linkProgram(glsl::source(glsl::kRibbonVertex), glsl::source(glsl::kRibbonFragment), error);
@@ -190,7 +202,6 @@ bool GlResources::init(std::string* error) {
   }
   float aniso = 0;
   glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &aniso);
-  bool software = softwareRasterizer();
   maxAniso_ = glGetError() == GL_NO_ERROR && !software ? std::min(aniso, 4.0f) : 0.0f;
   // One mip level per lookup instead of two halves a CPU rasteriser's texturing.
   minFilter_ = software ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;

@@ -22,7 +22,7 @@ struct LitProgram {
   GLuint id = 0;
   GLint viewProj = -1, tex = -1, color = -1, unlit = -1, alphaCut = -1, lightDir = -1,
         lightColor = -1, ambient = -1, skyAmb = -1, groundAmb = -1, camPos = -1, fogColor = -1,
-        fogDensity = -1;
+        fogDensity = -1, twoSided = -1;
 };
 
 class GlResources {
@@ -35,7 +35,12 @@ class GlResources {
   // False with a reason when GL refuses.
   bool init(std::string* error);
 
-  const LitProgram& lit(bool cutout) const { return cutout ? cutoutProg_ : solidProg_; }
+  // Cut-outs are always textured (the texture has the holes).
+  const LitProgram& lit(bool cutout, bool textured) const {
+    return cutout ? cutoutProg_ : textured ? solidProg_ : plainProg_;
+  }
+  // Light and fog per vertex (software rasterisers), else per pixel.
+  bool vertexLight() const { return vertexLight_; }
   GLuint ribbonProgram() const { return ribbon_; }
   GLint ribbonViewProj() const { return ribbonViewProj_; }
 
@@ -54,7 +59,7 @@ class GlResources {
   GLuint makeTexture(int w, int h, const std::uint8_t* rgba, bool mipmaps);
 
   unsigned contextId_;
-  LitProgram solidProg_, cutoutProg_;
+  LitProgram solidProg_, cutoutProg_, plainProg_;
   GLuint ribbon_ = 0;
   GLint ribbonViewProj_ = -1;
   std::array<std::array<GpuMesh, 3>, 6> meshes_{};  // by kind, then detail (0 finest)
@@ -65,6 +70,7 @@ class GlResources {
   GLuint instanceVbo_ = 0;
   std::size_t instanceCapacity_ = 0;
   float maxAniso_ = 0;
+  bool vertexLight_ = false;
   GLint minFilter_ = GL_LINEAR_MIPMAP_LINEAR;
 };
 

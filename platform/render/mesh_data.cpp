@@ -135,15 +135,34 @@ MeshData makeCylinder(int slices) {
   return m;
 }
 
+// A face of cells x cells quads, wound as addFace: light worked out per vertex follows the
+// view across a pitch-sized plane closely enough only with points inside it.
+static void addGrid(MeshData& m, Vec3 centre, Vec3 u, Vec3 v, Vec3 normal, int cells) {
+  const std::uint32_t base = static_cast<std::uint32_t>(m.vertices.size());
+  for (int j = 0; j <= cells; ++j)
+    for (int i = 0; i <= cells; ++i) {
+      float a = static_cast<float>(i) / cells, b = static_cast<float>(j) / cells;
+      addVertex(m, centre + u * (2 * a - 1) + v * (2 * b - 1), normal, {a, b});
+    }
+  const auto at = [&](int i, int j) { return base + static_cast<std::uint32_t>(j * (cells + 1) + i); };
+  for (int j = 0; j < cells; ++j)
+    for (int i = 0; i < cells; ++i) {
+      addTriangle(m, at(i, j), at(i + 1, j), at(i + 1, j + 1));
+      addTriangle(m, at(i, j), at(i + 1, j + 1), at(i, j + 1));
+    }
+}
+
+constexpr int kFlatCells = 8;
+
 MeshData makePlane() {
   MeshData m;
-  addFace(m, {0, 0, 0}, {0.5f, 0, 0}, {0, 0, 0.5f}, {0, 1, 0});
+  addGrid(m, {0, 0, 0}, {0.5f, 0, 0}, {0, 0, 0.5f}, {0, 1, 0}, kFlatCells);
   return m;
 }
 
 MeshData makeQuad() {
   MeshData m;
-  addFace(m, {0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1});
+  addGrid(m, {0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1}, kFlatCells);
   return m;
 }
 

@@ -19,6 +19,9 @@ struct RenderLook {
   // a full-screen draw, so there frames go straight to the window without anti-aliasing.
   // True takes the GPU's way there too (read when the window opens).
   bool msaaOnSoftware = false;
+  // There too, light and fog are worked out per vertex instead of per pixel (large flat
+  // surfaces come finely divided, so they look the same). True keeps per-pixel light there.
+  bool pixelLightOnSoftware = false;
 };
 
 RenderLook& renderLook();  // the engine context's
@@ -31,6 +34,7 @@ struct RenderSettings {
   static inline Color& groundAmbient = renderLook().groundAmbient;
   static inline int& msaaSamples = renderLook().msaaSamples;
   static inline bool& msaaOnSoftware = renderLook().msaaOnSoftware;
+  static inline bool& pixelLightOnSoftware = renderLook().pixelLightOnSoftware;
 
   static void reset() { renderLook() = RenderLook{}; }
 };

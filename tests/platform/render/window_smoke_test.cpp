@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -236,6 +237,96 @@ TEST_P(WindowSmoke, CharacterStandsOnItsFeetFacingTheCamera) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, WindowSmoke, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Multisampled" : "Default"; });
+
+// A software rasteriser gets light and fog per vertex; the picture must stay the per-pixel one
+// at a glance. The scene has what that could get wrong: a textured plane running far into the
+// fog, a round lit body, a box, and a quad seen from its back.
+class LightPaths : public test::RuntimeFixture {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run to draw";
+    RuntimeFixture::SetUp();
+    shotPath = (std::filesystem::temp_directory_path() /
+                ("zd_light_" + std::to_string(::getpid()) + ".png"))
+                   .string();
+  }
+  void TearDown() override {
+    if (!std::getenv("DISPLAY")) return;
+    RuntimeFixture::TearDown();
+    std::filesystem::remove(shotPath);
+  }
+  // Opens a window the given way, draws the open scene and returns its RGB pixels.
+  std::vector<unsigned char> draw(bool perPixel) {
+    RenderSettings::pixelLightOnSoftware = perPixel;
+    Presenter presenter;
+    WindowOptions o;
+    o.width = 320;
+    o.height = 240;
+    o.vsync = false;
+    o.title = "light";
+    EXPECT_TRUE(presenter.open(o));
+    rt.addModule(&presenter);
+    frames(2);
+    EXPECT_TRUE(presenter.saveScreenshot(shotPath));
+    rt.removeModule(&presenter);
+    presenter.close();
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(shotPath.c_str(), &w, &h, &channels, 3);
+    EXPECT_NE(data, nullptr);
+    std::vector<unsigned char> px;
+    if (data) px.assign(data, data + w * h * 3);
+    stbi_image_free(data);
+    return px;
+  }
+  std::string shotPath;
+};
+
+TEST_F(LightPaths, LightPerVertexLooksLikeLightPerPixel) {
+  RenderSettings::fogDensity = 0.03f;  // strong enough to tell near from far
+  Texture& tex = Assets::texture("light.checker");
+  procedural::checker(tex, Color::rgb(90, 170, 70), Color::rgb(60, 130, 50), 8, 64);
+  Material ground, ball, box, sign;
+  ground.mainTexture = &tex;
+  ball.color = Color::rgb(230, 200, 40);
+  box.color = Color::rgb(200, 60, 50);
+  sign.color = Color::rgb(240, 240, 240);
+  openScene("Light", [&](Scene& s) {
+    Object& cam = s.createObject("cam");
+    cam.setPosition({0, 1.7f, -6});
+    cam.lookAt({0, 0.6f, 10});
+    cam.addComponent<Camera>()->background = Color::rgb(170, 200, 235);
+    Object& sun = s.createObject("sun");
+    sun.setEulerAngles({48, -35, 0});
+    sun.addComponent<Light>();
+    auto add = [&](MeshKind kind, Vec3 pos, Vec3 size, Material* m) {
+      Object& o = s.createObject("mesh");
+      o.setPosition(pos);
+      auto* mr = o.addComponent<MeshRenderer>();
+      mr->mesh = kind;
+      mr->size = size;
+      mr->material = m;
+      return &o;
+    };
+    add(MeshKind::Plane, {0, 0, 20}, {60, 1, 60}, &ground);
+    add(MeshKind::Sphere, {1.2f, 1, 3}, {1.6f, 1.6f, 1.6f}, &ball);
+    add(MeshKind::Box, {-2, 0.6f, 6}, {1.2f, 1.2f, 1.2f}, &box);
+    // Its front faces away from the camera.
+    add(MeshKind::Quad, {2.5f, 2, 8}, {4, 3, 1}, &sign)->setEulerAngles({0, 180, 0});
+  });
+  const std::vector<unsigned char> pixel = draw(true), vertex = draw(false);
+  ASSERT_EQ(pixel.size(), vertex.size());
+  ASSERT_FALSE(pixel.empty());
+  std::vector<int> diff;
+  double sum = 0;
+  for (std::size_t i = 0; i < pixel.size(); ++i) {
+    diff.push_back(std::abs(pixel[i] - vertex[i]));
+    sum += diff.back();
+  }
+  std::sort(diff.begin(), diff.end());
+  // The highlight on the ball is softer per vertex; everything else all but matches.
+  EXPECT_LT(sum / static_cast<double>(diff.size()), 2.0);
+  EXPECT_LE(diff[diff.size() * 99 / 100], 12);
+}
 
 }  // namespace
 }  // namespace zd
