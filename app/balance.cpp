@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <stb_image_write.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,7 +19,9 @@
 #include <sstream>
 #include <string>
 
+#include "app/game_app.h"
 #include "app/number_args.h"
+#include "app/options.h"
 #include "app/output_file.h"
 #include "game/levels/level_catalogue.h"
 #include "game/progress/keys.h"
@@ -27,8 +30,6 @@
 #include "platform/render/canvas.h"
 #include "platform/render/procedural.h"
 #include "platform/render/texture.h"
-#include "app/game_app.h"
-#include "app/options.h"
 #include "platform/store/store.h"
 
 namespace zd::app {
@@ -38,6 +39,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Job {
+  std::size_t index = 0;  // into the list of every match
   int level = 0;
   int run = 0;
   pid_t pid = -1;
@@ -47,7 +49,7 @@ struct Job {
 
 // The match itself, in a child forked from this process: a fresh copy of the engine's state
 // with nothing loaded from disk again, and a crash or an abort ends only that child. Its store
-// lives in memory, opened at every reachable level.
+// lives in memory, opened at every reachable level or, with --frontier, up to the match's level.
 [[noreturn]] void playInChild(const BalanceOptions& o, const Job& j, int out) {
   ::dup2(out, 1);
   ::close(out);
@@ -61,12 +63,12 @@ struct Job {
   r.untilEnd = true;
   r.ads = "nofill";
   r.level = j.level;
-  r.seed = o.seed * 1000003ull + static_cast<unsigned>(j.level) * 1000u +
-           static_cast<unsigned>(j.run);
+  r.seed =
+      o.seed * 1000003ull + static_cast<unsigned>(j.level) * 1000u + static_cast<unsigned>(j.run);
   r.seedGiven = true;
   r.pilot = o.pilot;
   auto store = std::make_unique<MemoryStore>();
-  store->setInt(progress::kSavedQuest, 20);
+  store->setInt(progress::kSavedQuest, o.frontier ? j.level : progress::kLastReachableLevel);
   store->flush();
   const int status = runGame(r, std::move(store));
   std::fflush(stdout);
@@ -138,6 +140,13 @@ bool parseLevels(const std::string& s, int& a, int& b) {
 
 }  // namespace
 
+int usableCpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  return std::clamp(CPU_COUNT(&set), 1, 256);
+}
+
 std::optional<std::vector<BalanceRow>> playBalance(const BalanceOptions& o, std::string& error) {
   std::vector<BalanceRow> rows;
   std::map<int, std::size_t> index;
@@ -159,12 +168,17 @@ std::optional<std::vector<BalanceRow>> playBalance(const BalanceOptions& o, std:
     rows.push_back(r);
     for (int k = 0; k < o.runs; ++k) {
       Job j;
+      j.index = todo.size();
       j.level = l;
       j.run = k;
       todo.push_back(j);
     }
   }
-  std::vector<double> points(rows.size()), seconds(rows.size());
+  struct Result {
+    bool played = false, won = false;
+    int points = 0, frames = 0;
+  };
+  std::vector<Result> results(todo.size());
   std::vector<Job> running;
   std::size_t next = 0;
   // A match that could not be played is no loss: the report would be wrong, so it stops here
@@ -200,17 +214,23 @@ std::optional<std::vector<BalanceRow>> playBalance(const BalanceOptions& o, std:
                                      : "signal " + std::to_string(WTERMSIG(status))) +
                   ")";
       } else {
-        BalanceRow& r = rows[index[j.level]];
-        ++r.runs;
-        if (f["result"] == "won") ++r.wins;
-        std::size_t at = index[j.level];
-        points[at] += toInt(f["points"]);
-        seconds[at] += toInt(f["frames"]) / 60.0;
+        results[j.index] = {true, f["result"] == "won", toInt(f["points"]), toInt(f["frames"])};
       }
       running.erase(running.begin() + static_cast<long>(i));
     }
   }
   if (!error.empty()) return std::nullopt;
+  // Summed in the order of the runs, whichever match ended first: the same table for any --jobs.
+  std::vector<double> points(rows.size()), seconds(rows.size());
+  for (std::size_t k = 0; k < todo.size(); ++k) {
+    if (!results[k].played) continue;
+    const std::size_t at = index[todo[k].level];
+    BalanceRow& r = rows[at];
+    ++r.runs;
+    if (results[k].won) ++r.wins;
+    points[at] += results[k].points;
+    seconds[at] += results[k].frames / 60.0;
+  }
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (rows[i].runs == 0) continue;
     rows[i].meanPoints = points[i] / rows[i].runs;
@@ -221,7 +241,8 @@ std::optional<std::vector<BalanceRow>> playBalance(const BalanceOptions& o, std:
 
 std::string formatBalanceTable(const std::vector<BalanceRow>& rows) {
   std::string s =
-      "| level (as in the game) | sport | target | tries / bot level | wins | mean points or goals | mean match "
+      "| level (as in the game) | sport | target | tries / bot level | wins | mean points or goals "
+      "| mean match "
       "length (s) |\n"
       "|---|---|---|---|---|---|---|\n";
   char line[256];
@@ -302,7 +323,8 @@ bool writeBalanceChart(const std::vector<BalanceRow>& rows, const std::string& p
       std::uint8_t* d = &t.rgba[(static_cast<std::size_t>(h - 1 - y) * w + x) * 4];
       for (int k = 0; k < 3; ++k) {
         const float src = k == 0 ? p.r : k == 1 ? p.g : p.b;
-        d[k] = static_cast<std::uint8_t>(std::clamp(src * p.a * 255 + d[k] * (1 - p.a), 0.0f, 255.0f));
+        d[k] =
+            static_cast<std::uint8_t>(std::clamp(src * p.a * 255 + d[k] * (1 - p.a), 0.0f, 255.0f));
       }
     }
   // stb writes top row first; our texture keeps row 0 at the bottom.
@@ -328,6 +350,7 @@ bool writeBalanceChart(const std::vector<BalanceRow>& rows, const std::string& p
 
 int runBalance(int argc, char** argv) {
   BalanceOptions o;
+  o.jobs = usableCpus();
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](const char* what) -> const char* {
@@ -379,11 +402,17 @@ int runBalance(int argc, char** argv) {
         return 2;
       }
       o.pilot = v;
+    } else if (a == "--frontier") {
+      o.frontier = true;
     } else if (a == "--help" || a == "-h") {
       std::puts(
           "Usage: zandrivo balance --runs N [--jobs J] [--levels A-B] [--out DIR] [--seed S]\n"
-          "                        [--pilot expert|novice]\n"
+          "                        [--pilot expert|novice] [--frontier]\n"
           "Plays each level N times with the pilot; writes balance.md and balance.png in DIR.\n"
+          "--jobs matches play at once (default: one per CPU this process may use).\n"
+          "Every level is open to the matches; --frontier plays each level as a player who has\n"
+          "just reached it. It changes foot-tennis levels 1 to 8: until a player reaches level\n"
+          "9, the user's kicks go to the aim spot; from then on to one of five spots at random.\n"
           "--levels counts from 0 (0-20); the table and the chart number the levels as the game\n"
           "shows them (1-21).");
       return 0;

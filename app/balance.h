@@ -1,7 +1,8 @@
 #pragma once
 // zandrivo balance --runs N [--jobs J] [--levels A-B] [--out DIR] [--seed S] [--pilot P]
-// Plays every reachable level N times headless with the pilot, J processes at a time, and
-// writes a table and a PNG chart of the win rate per level.
+//                  [--frontier]
+// Plays every reachable level N times headless with the pilot, J matches at a time (by default
+// one per usable CPU), and writes a table and a PNG chart of the win rate per level.
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ struct BalanceOptions {
   std::string outDir = ".";
   unsigned long long seed = 1;
   std::string pilot = "expert";  // expert | novice
+  // Each level on the progress of a player who has just reached it ("SavedQuest" at that level)
+  // instead of every level open: some rules follow how far the player has come.
+  bool frontier = false;
 };
 
 struct BalanceRow {
@@ -32,6 +36,8 @@ struct BalanceRow {
 int runBalance(int argc, char** argv);
 // Nothing, with the reason in error, when a match could not be set up or played to a result.
 std::optional<std::vector<BalanceRow>> playBalance(const BalanceOptions& o, std::string& error);
+// The CPUs this process may run on (at least 1): the command's default --jobs.
+int usableCpus();
 std::string formatBalanceTable(const std::vector<BalanceRow>& rows);
 bool writeBalanceChart(const std::vector<BalanceRow>& rows, const std::string& pngPath);
 

@@ -20,15 +20,15 @@ namespace {
 
 using zd::test::slurp;
 
+// Matches end in any order when several play at once; the table must not follow it.
 TEST(Balance, SameSeedsGiveTheSameTable) {
   fs::path dir = fs::temp_directory_path() / ("zd_balance_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   std::string tables[2];
   for (int i = 0; i < 2; ++i) {
     fs::path out = dir / std::to_string(i);
-    std::string cmd = std::string(ZD_BINARY) +
-                      " balance --runs 1 --jobs 2 --levels 1-2 --seed 5 --out " + out.string() +
-                      " >/dev/null 2>&1";
+    std::string cmd = std::string(ZD_BINARY) + " balance --runs 2 --jobs " + (i == 0 ? "3" : "1") +
+                      " --levels 1-2 --seed 5 --out " + out.string() + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     tables[i] = slurp(out / "balance.md");
     EXPECT_TRUE(fs::file_size(out / "balance.png") > 100);
@@ -37,7 +37,7 @@ TEST(Balance, SameSeedsGiveTheSameTable) {
   // Both levels were played: the rows say so, numbered as the game shows them.
   EXPECT_NE(tables[0].find("| 2 | foot tennis | 8 |"), std::string::npos) << tables[0];
   EXPECT_NE(tables[0].find("| 3 | football | 1 | 6 |"), std::string::npos) << tables[0];
-  EXPECT_NE(tables[0].find("/1 |"), std::string::npos) << tables[0];
+  EXPECT_NE(tables[0].find("/2 |"), std::string::npos) << tables[0];
   fs::remove_all(dir);
 }
 
@@ -100,42 +100,47 @@ std::string runCapture(const std::string& cmd) {
   return out;
 }
 
-// The report's matches run without a process of their own each; every one must still come out
-// as the same match played by a freshly started game on a store at the last level.
+// The report's matches are forks of the report, not freshly started games; every one must still
+// come out as the same match played by a freshly started game on the same progress: every level
+// open, or (--frontier) open up to the match's level.
 TEST(Balance, EveryMatchPlaysAsInAFreshlyStartedGame) {
   fs::path dir = fs::temp_directory_path() / ("zd_balance_fresh_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   const std::string bin = ZD_BINARY;
-  ASSERT_EQ(std::system((bin + " balance --runs 1 --jobs 2 --levels 1-2 --seed 5 --out " +
-                         (dir / "out").string() + " >/dev/null 2>&1")
-                            .c_str()),
-            0);
-  const std::string table = slurp(dir / "out" / "balance.md");
-  for (const int level : {1, 2}) {
-    SCOPED_TRACE("level " + std::to_string(level));
-    const fs::path data = dir / ("data" + std::to_string(level));
-    ASSERT_EQ(std::system((bin + " store set SavedQuest 20 --data-dir " + data.string() +
-                           " >/dev/null")
+  for (const bool frontier : {false, true}) {
+    SCOPED_TRACE(frontier ? "--frontier" : "every level open");
+    const fs::path out = dir / (frontier ? "frontier" : "open");
+    ASSERT_EQ(std::system((bin + " balance --runs 1 --jobs 2 --levels 1-2 --seed 5 --out " +
+                           out.string() + (frontier ? " --frontier" : "") + " >/dev/null 2>&1")
                               .c_str()),
               0);
-    // The report's seed for run 0 of this level with --seed 5.
-    const unsigned long long seed = 5ull * 1000003ull + static_cast<unsigned>(level) * 1000u;
-    const std::string out =
-        runCapture(bin + " --headless --autoplay --until-end --ads nofill --level " +
-                   std::to_string(level) + " --seed " + std::to_string(seed) + " --data-dir " +
-                   data.string() + " 2>/dev/null");
-    const auto field = [&](const std::string& name) {
-      const auto at = out.find(" " + name + "=");
-      return at == std::string::npos ? std::string("?")
-                                     : out.substr(at + name.size() + 2,
-                                                  out.find_first_of(" \n", at + 1) -
-                                                      (at + name.size() + 2));
-    };
-    char cells[128];
-    std::snprintf(cells, sizeof cells, "| %d/1 | %.1f | %.1f |", field("result") == "won" ? 1 : 0,
-                  std::stod(field("points") == "?" ? "-1" : field("points")),
-                  std::stod(field("frames") == "?" ? "-1" : field("frames")) / 60.0);
-    EXPECT_EQ(resultCells(table, level + 1), cells) << out << table;
+    const std::string table = slurp(out / "balance.md");
+    for (const int level : {1, 2}) {
+      SCOPED_TRACE("level " + std::to_string(level));
+      const fs::path data = out / ("data" + std::to_string(level));
+      ASSERT_EQ(
+          std::system((bin + " store set SavedQuest " + std::to_string(frontier ? level : 20) +
+                       " --data-dir " + data.string() + " >/dev/null")
+                          .c_str()),
+          0);
+      // The report's seed for run 0 of this level with --seed 5.
+      const unsigned long long seed = 5ull * 1000003ull + static_cast<unsigned>(level) * 1000u;
+      const std::string played = runCapture(
+          bin + " --headless --autoplay --until-end --ads nofill --level " + std::to_string(level) +
+          " --seed " + std::to_string(seed) + " --data-dir " + data.string() + " 2>/dev/null");
+      const auto field = [&](const std::string& name) {
+        const auto at = played.find(" " + name + "=");
+        return at == std::string::npos
+                   ? std::string("?")
+                   : played.substr(at + name.size() + 2,
+                                   played.find_first_of(" \n", at + 1) - (at + name.size() + 2));
+      };
+      char cells[128];
+      std::snprintf(cells, sizeof cells, "| %d/1 | %.1f | %.1f |", field("result") == "won" ? 1 : 0,
+                    std::stod(field("points") == "?" ? "-1" : field("points")),
+                    std::stod(field("frames") == "?" ? "-1" : field("frames")) / 60.0);
+      EXPECT_EQ(resultCells(table, level + 1), cells) << played << table;
+    }
   }
   fs::remove_all(dir);
 }
