@@ -86,9 +86,10 @@ VolumeRow volumeRow(Scene& s, Object* panel, int row, const std::string& name,
          std::move(down), 0.036f);
   button(s, name + "UpButton", panel, {0.865f, y, 0.065f, kRowHeight}, "+", kGold, std::move(up),
          0.036f);
-  Object& box = node(s, name + "Slider", panel, {0.535f, y + kRowHeight * 0.3f, 0.22f,
-                                                  kRowHeight * 0.4f});
+  // The slider is the box its track, fill and knob lay out in.
+  Object& box = s.createObject(name + "Slider", panel);
   auto* slider = box.addComponent<UiSlider>();
+  slider->rect = {0.535f, y + kRowHeight * 0.3f, 0.22f, kRowHeight * 0.4f};
   image(s, name + "SliderTrack", &box, {0, 0, 1, 1}, Color(1, 1, 1, 0.18f), 0.5f);
   UiImage& fill = image(s, name + "SliderFill", &box, {0, 0, 1, 1}, kGold, 0.5f);
   fill.fillMethod = FillMethod::Horizontal;

@@ -44,6 +44,7 @@
 #include "platform/render/presenter.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
+#include "platform/settings/settings.h"
 #include "platform/store/store.h"
 #include "platform/system/system.h"
 #include "platform/ui/ui.h"
@@ -223,6 +224,51 @@ TEST_F(FlowTest, TheMenusDialogsCloseOnTheBackKeyWithoutOpeningTheExitScreen) {
   }
   back();  // on the menu itself it asks about leaving
   EXPECT_NE(Ui::findButton("QuitButton"), nullptr);
+}
+
+// Each slider of the settings panel moves its own volume, by the pointer as a player drags it,
+// and a press on the panel beside them moves none.
+TEST_F(FlowTest, TheSettingsSlidersEachMoveTheirOwnVolume) {
+  store.setInt("SavedQuest", 3);
+  rt.scenes().loadScene("MainMenu");
+  frames(2);
+  press("SplashSkip");
+  press("SettingsButton");
+  frames(1);
+  auto volumes = [] {
+    const GameSettings& g = Settings::current();
+    return std::vector<int>{g.volume, g.musicVolume, g.effectsVolume};
+  };
+  // Input is y-up; the UI is laid out from the top left.
+  auto at = [](float x, float yFromTop) {
+    return Vec2{x, static_cast<float>(Screen::height) - yFromTop};
+  };
+  auto drag = [&](PixelRect r, float from, float to) {
+    const float y = r.y + r.h * 0.5f;
+    input.press(at(r.x + r.w * from, y));
+    frames(1);
+    input.pointerTo(at(r.x + r.w * to, y + r.h));  // a hand drifts off the track: still held
+    frames(1);
+    input.release();
+    frames(1);
+  };
+  const char* sliders[] = {"VolumeSlider", "MusicSlider", "EffectsSlider"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(sliders[i]);
+    Object* o = rt.scenes().find(sliders[i]);
+    ASSERT_NE(o, nullptr);
+    const std::vector<int> before = volumes();
+    drag(o->getComponent<UiSlider>()->screenRect(), 0.5f, 0.25f);
+    std::vector<int> expected = before;
+    expected[static_cast<std::size_t>(i)] = 25;
+    EXPECT_EQ(volumes(), expected);
+  }
+  const std::vector<int> before = volumes();
+  UiImage* panel = rt.scenes().find("SettingsFrame")->getComponent<UiImage>();
+  ASSERT_NE(panel, nullptr);
+  const PixelRect p = panel->screenRect();
+  drag({p.x + p.w * 0.1f, p.y + p.h * 0.97f, p.w * 0.1f, 1}, 0, 1);
+  EXPECT_EQ(volumes(), before);
 }
 
 TEST_F(FlowTest, TheKeyboardAloneGetsFromTheMenuIntoAMatch) {
