@@ -66,6 +66,45 @@ TEST_F(SettingsPanelTest, StepsStayInRangeAndTheLabelsFollow) {
   EXPECT_EQ(SettingsPanel::soundLabel(true, false), "SOUND ON");
 }
 
+TEST_F(SettingsPanelTest, EachVolumeStepsAndSlidesItsOwnLevelOnly) {
+  struct Case {
+    const char* name;
+    void (SettingsPanel::*down)();
+    void (SettingsPanel::*up)();
+    void (SettingsPanel::*slide)(float, bool);
+    int GameSettings::*field;
+    float (*heard)();
+  };
+  const Case cases[] = {
+      {"volume", &SettingsPanel::volumeDown, &SettingsPanel::volumeUp,
+       &SettingsPanel::slideVolume, &GameSettings::volume, &Audio::masterVolume},
+      {"music", &SettingsPanel::musicDown, &SettingsPanel::musicUp, &SettingsPanel::slideMusic,
+       &GameSettings::musicVolume, &Audio::musicVolume},
+      {"effects", &SettingsPanel::effectsDown, &SettingsPanel::effectsUp,
+       &SettingsPanel::slideEffects, &GameSettings::effectsVolume, &Audio::effectsVolume},
+  };
+  sp->open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const GameSettings before = Settings::current();
+    for (int i = 0; i < 15; ++i) (sp->*c.up)();
+    EXPECT_EQ(Settings::current().*c.field, 100);
+    for (int i = 0; i < 15; ++i) (sp->*c.down)();
+    EXPECT_EQ(Settings::current().*c.field, 0);
+    (sp->*c.slide)(0.372f, false);
+    EXPECT_EQ(Settings::current().*c.field, 37);
+    EXPECT_FLOAT_EQ(c.heard(), 0.37f) << "heard while dragging";
+    (sp->*c.slide)(1.4f, true);
+    EXPECT_EQ(Settings::current().*c.field, 100);
+    // The other two stay where they were.
+    GameSettings others = Settings::current();
+    others.*c.field = before.*c.field;
+    EXPECT_EQ(others, before);
+    Settings::current() = before;
+    Settings::applyAudio();
+  }
+}
+
 TEST_F(SettingsPanelTest, TheAdsChoiceStepsRoundAndSetsTheProviderAtOnce) {
   sp->open();
   EXPECT_EQ(sp->adsButton->label, "QUIET");

@@ -132,11 +132,15 @@ TEST_F(SettingsStoreTest, AMissingFileGivesTheDefaultsAndAChangeIsKept) {
   const std::string config = (dir.path() / "config" / "zandrivo").string();
   EXPECT_EQ(Settings::load(config), GameSettings{});
   Settings::setVolume(40);
+  Settings::setMusicVolume(150);
+  Settings::setEffectsVolume(-3);
   Settings::setPauseOnFocusLoss(false);
   ASSERT_TRUE(std::filesystem::exists(Settings::path()));
   Settings::current() = GameSettings{};
   const GameSettings& back = Settings::load(config);
   EXPECT_EQ(back.volume, 40);
+  EXPECT_EQ(back.musicVolume, 100);
+  EXPECT_EQ(back.effectsVolume, 0);
   EXPECT_FALSE(back.pauseOnFocusLoss);
   EXPECT_FALSE(std::filesystem::exists(Settings::path() + ".tmp"));
 }
