@@ -75,9 +75,16 @@ void buildPitch(Scene& s) {
   if (!boardTex.width)
     procedural::stripes(boardTex, Color::rgb(250, 200, 0), Color::rgb(20, 60, 160), 6);
   Texture& shirtTex = Assets::texture("bench.shirt");
-  if (!shirtTex.width)
-    procedural::numberedShirt(shirtTex, Color::rgb(200, 30, 40), Color::white(), Color::white(),
-                              10);
+  if (!shirtTex.width) {
+    // A whole kit, as the game's skins are: shirt, sleeves, shorts and socks in one texture.
+    procedural::KitLook kit;
+    kit.shirt = kit.sleeves = kit.socks = Color::rgb(200, 30, 40);
+    kit.second = kit.trim = kit.numberColor = Color::white();
+    kit.shorts = Color::rgb(30, 30, 40);
+    kit.pattern = procedural::KitPattern::Stripes;
+    kit.number = 10;
+    procedural::kit(shirtTex, kit);
+  }
   Texture& skyTex = Assets::texture("bench.sky");
   if (!skyTex.width)
     procedural::skyGradient(skyTex, Color::rgb(70, 130, 210), Color::rgb(200, 225, 245));

@@ -417,7 +417,8 @@ void CharacterModel::appendMeshes(std::vector<MeshDraw>& out) {
 
   kitPart(pelvis, MeshKind::Cylinder, pants, kKitShorts, {0, -0.04f, 0}, {0.36f, 0.24f, 0.25f});
 
-  // Limbs share one capsule shape (three times as long as wide), so they draw together.
+  // Capsules keep to a few shapes (limbs three times as long as wide, socks, sleeves and the
+  // shoulders two and a half), so the parts of one material draw together.
   for (int s = -1; s <= 1; s += 2) {
     bool right = s > 0;
     const Limb& leg = right ? j.legR : j.legL;
@@ -428,8 +429,8 @@ void CharacterModel::appendMeshes(std::vector<MeshDraw>& out) {
     Mat4 shin = hip * at(Vec3{0, -0.41f, 0} * k, qx(knee));
     part(shin, MeshKind::Capsule, skinTone, {0, -0.19f, 0}, {0.125f, 0.375f, 0.125f});
     // Long socks over the calf, up to just under the knee.
-    kitPart(shin, MeshKind::Capsule, sockMat, kKitSocks, {0, -0.22f, -0.005f},
-            {0.14f, 0.38f, 0.145f});
+    kitPart(shin, MeshKind::Capsule, sockMat, kKitSocks, {0, -0.215f, -0.005f},
+            {0.14f, 0.35f, 0.14f});
     // The foot keeps closer to flat than the shin: a boot with a rounded toe.
     Mat4 foot = shin * at(Vec3{0, -0.41f, 0} * k, qx(0.6f * (leg.swing - knee)));
     part(foot, MeshKind::Sphere, shoeMat, {0, -0.02f, 0.05f}, {0.125f, 0.12f, 0.29f});
@@ -437,7 +438,7 @@ void CharacterModel::appendMeshes(std::vector<MeshDraw>& out) {
 
   // The trunk, and a bar across the shoulders that makes them broader than the waist.
   kitPart(spine, MeshKind::Capsule, nullptr, kKitShirt, {0, 0.27f, 0}, {0.35f, 0.6f, 0.235f});
-  kitTexel(spine, MeshKind::Capsule, kKitShirt, 0.7f, {0, 0.455f, -0.005f}, {0.19f, 0.5f, 0.2f},
+  kitTexel(spine, MeshKind::Capsule, kKitShirt, 0.7f, {0, 0.45f, -0.005f}, {0.18f, 0.45f, 0.18f},
            qz(90));
   kitTexel(spine, MeshKind::Cylinder, kKitShirt, 0.98f, {0, 0.535f, 0.005f}, {0.17f, 0.05f, 0.16f});
   part(spine, MeshKind::Cylinder, skinTone, {0, 0.58f, 0}, {0.11f, 0.1f, 0.11f});
@@ -481,14 +482,20 @@ void CharacterModel::appendMeshes(std::vector<MeshDraw>& out) {
     float elbow = right ? j.elbowR : j.elbowL;
     Mat4 shoulder = spine * at(Vec3{0.235f * s, 0.47f, 0} * k, limbRotation(arm, right));
     kitPart(shoulder, MeshKind::Sphere, nullptr, kKitSleeves, {0, -0.01f, 0}, {0.15f, 0.15f, 0.15f});
-    part(shoulder, MeshKind::Capsule, skinTone, {0, -0.13f, 0}, {0.1f, 0.3f, 0.1f});
-    kitPart(shoulder, MeshKind::Cylinder, nullptr, kKitSleeves, {0, -0.085f, 0},
-            {0.14f, 0.2f, 0.14f});
+    // Keepers wear long sleeves: no cuff half way down and no bare arm.
+    if (gloves) {
+      kitTexel(shoulder, MeshKind::Capsule, kKitSleeves, 0.6f, {0, -0.13f, 0}, {0.1f, 0.3f, 0.1f});
+      kitTexel(shoulder, MeshKind::Cylinder, kKitSleeves, 0.6f, {0, -0.085f, 0},
+               {0.14f, 0.2f, 0.14f});
+    } else {
+      part(shoulder, MeshKind::Capsule, skinTone, {0, -0.13f, 0}, {0.1f, 0.3f, 0.1f});
+      kitPart(shoulder, MeshKind::Cylinder, nullptr, kKitSleeves, {0, -0.085f, 0},
+              {0.14f, 0.2f, 0.14f});
+    }
     Mat4 forearm = shoulder * at(Vec3{0, -0.27f, 0} * k, qx(-elbow));
-    // Keepers wear long sleeves.
     if (gloves)
       kitPart(forearm, MeshKind::Capsule, nullptr, kKitSleeves, {0, -0.12f, 0},
-              {0.105f, 0.3f, 0.105f});
+              {0.12f, 0.3f, 0.12f});
     else
       part(forearm, MeshKind::Capsule, skinTone, {0, -0.12f, 0}, {0.093f, 0.28f, 0.093f});
     if (gloves) {
