@@ -37,6 +37,7 @@
 #include "platform/input/sdl_input.h"
 #include "platform/physics/bullet_world.h"
 #include "platform/render/presenter.h"
+#include "platform/render/texture_warmer.h"
 #include "platform/scene/runtime.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/system/system.h"
@@ -117,6 +118,7 @@ struct GameSession::State {
   Runtime rt;
   bool windowed = false;
   Presenter presenter;
+  TextureWarmer warmer{rt.scenes()};
   std::unique_ptr<SdlInput> live;
   ScriptedInput scripted;
   UiModule ui;
@@ -277,7 +279,10 @@ int GameSession::State::start() {
   rt.addModule(&ui);
   rt.addModule(&ads);
   rt.addModule(&music);
-  if (windowed) rt.addModule(&presenter);
+  if (windowed) {
+    rt.addModule(&warmer);
+    rt.addModule(&presenter);
+  }
   Audio::init(!windowed);
   Settings::applyAudio();
 
