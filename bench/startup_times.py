@@ -71,10 +71,18 @@ def main():
     runs = int(args[args.index("--runs") + 1]) if "--runs" in args else 15
     windowed = "--windowed" in args
     home = tempfile.mkdtemp(prefix="zd-startup-")
-    # Fresh progress with every level open and the player's settings left alone.
+    # Fresh progress with every level open and the player's settings left alone. Each headless
+    # level has a store of its own, so after the first run its first frame saves nothing; the
+    # shared one switches levels every run, so its first frame saves the choice (SQLite starts
+    # a new log with two syncs), as the first start of a level does.
     env = {"XDG_CONFIG_HOME": home, "XDG_DATA_HOME": home}
-    data = ["--data-dir", home]
-    os.spawnv(os.P_WAIT, game, [game, "store", "set", "SavedQuest", "20"] + data)
+    dirs = {}
+    for name in ("football", "tennis", "shared"):
+        dirs[name] = os.path.join(home, name)
+        os.mkdir(dirs[name])
+        os.spawnv(os.P_WAIT, game,
+                  [game, "store", "set", "SavedQuest", "20", "--data-dir", dirs[name]])
+    data = ["--data-dir", dirs["shared"]]
 
     got = {}
 
@@ -84,9 +92,11 @@ def main():
     for _ in range(runs):
         t0, t1, _, _ = run([game, "--version"], env)
         add(("StartupVersion", "exit_ms"), ms(t0, t1))
-        for level, name in ((5, "StartupFootball"), (4, "StartupTennis")):
+        for level, name, where in ((5, "StartupFootball", "football"),
+                                   (4, "StartupTennis", "tennis"),
+                                   (5, "StartupSaving", "shared"), (4, "StartupSaving", "shared")):
             t0, _, lines, _ = run([game, "--headless", "--level", str(level), "--frames", "1",
-                                   "--seed", "1"] + data, env)
+                                   "--seed", "1", "--data-dir", dirs[where]], env)
             to_main, start, frame = first_frame(t0, lines)
             add((name, "first_frame_ms"), frame)
             add((name, "process_cpu_ms"), run.cpu_ms)
