@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -247,6 +248,12 @@ double processCpu() {
          r.ru_stime.tv_usec * 1e-6;
 }
 
+double threadCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double percentile(std::vector<double> v, double q) {
   std::sort(v.begin(), v.end());
   return v[static_cast<std::size_t>(q * (v.size() - 1))];
@@ -366,8 +373,8 @@ void BM_FootballMatch1080(benchmark::State& state) {
   }
   SessionDirs dirs;
   std::vector<double> ms, p99s;
+  double mainMs = 0, allMs = 0;
   std::uint64_t seed = 1;
-  const double cpu0 = processCpu();
   for (auto _ : state) {
     app::GameSession session(matchOptions(dirs, static_cast<int>(state.range(0)), 1920, 1080,
                                           seed++));
@@ -377,11 +384,15 @@ void BM_FootballMatch1080(benchmark::State& state) {
     }
     std::vector<double> mine;
     for (int frame = 0;; ++frame) {
+      const double main0 = threadCpu(), all0 = processCpu();
       auto t0 = std::chrono::steady_clock::now();
       if (!session.step()) break;
       auto t1 = std::chrono::steady_clock::now();
-      if (frame >= kSettleFrames)
+      if (frame >= kSettleFrames) {
         mine.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        mainMs += (threadCpu() - main0) * 1000;
+        allMs += (processCpu() - all0) * 1000;
+      }
     }
     session.finish();
     if (!mine.empty()) p99s.push_back(percentile(mine, 0.99));
@@ -391,7 +402,10 @@ void BM_FootballMatch1080(benchmark::State& state) {
     state.SkipWithError("no frames of play");
     return;
   }
-  state.counters["cpu_ms"] = (processCpu() - cpu0) * 1000 / static_cast<double>(ms.size());
+  state.counters["cpu_ms"] = allMs / static_cast<double>(ms.size());
+  // The thread that runs the frame also sets up and bins every triangle and copies the picture
+  // to the window; the rasteriser's threads shade.
+  state.counters["main_thread_cpu_ms"] = mainMs / static_cast<double>(ms.size());
   state.counters["frames"] = static_cast<double>(ms.size());
   state.counters["median_ms"] = percentile(ms, 0.5);
   state.counters["p99_ms"] = percentile(ms, 0.99);
