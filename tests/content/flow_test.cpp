@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/main_menu.h"
@@ -439,6 +440,27 @@ TEST_F(FlowTest, WithNoVideoThePilotDeclinesTheOfferAndGoesHome) {
 
 // The selection screen as drawn in a real window (under Xvfb): the closed rival side is a
 // silhouette, and a locked skin puts the gold lock sign over the player.
+// The level select's legend: each ball icon stands a clear gap before its word, at any window
+// shape (the icon keeps its square and centres in its box, the word starts at its box's edge).
+TEST_F(FlowTest, TheLegendsIconsStandClearOfTheirWords) {
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{1024, 768}, std::pair{720, 1280},
+                      std::pair{2560, 1080}}) {
+    Screen::width = w;
+    Screen::height = h;
+    rt.scenes().loadScene("CrazyLevelScene");
+    frames(2);
+    for (auto [icon, word] : {std::pair{"LegendFootball", "LegendFootballText"},
+                              std::pair{"LegendTennis", "LegendTennisText"}}) {
+      Object* i = rt.scenes().find(icon);
+      Object* t = rt.scenes().find(word);
+      ASSERT_TRUE(i && t) << icon;
+      const PixelRect ir = i->getComponent<UiElement>()->screenRect();
+      const PixelRect tr = t->getComponent<UiElement>()->screenRect();
+      EXPECT_GE(tr.x - (ir.x + ir.w), 0.25f * ir.w) << icon << " at " << w << "x" << h;
+    }
+  }
+}
+
 class SelectionLook : public FlowTest {
  protected:
   void SetUp() override {
