@@ -147,7 +147,9 @@ void drawFootball(Canvas& c, float cx, float cy, float r) {
 }
 
 void drawTennisBall(Canvas& c, float cx, float cy, float r) {
-  drawBall(c, cx, cy, r, procedural::tennisBallAt, Quat::euler(20, 0, 25));
+  // Turned so the seam runs across the face in an S.
+  drawBall(c, cx, cy, r, procedural::tennisBallAt,
+           Quat::axisAngle(Vec3::up(), 60) * Quat::axisAngle(Vec3::right(), 30));
 }
 
 void drawPadlock(Canvas& c, float cx, float cy, float size, Color metal, Color shade) {
