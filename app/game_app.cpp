@@ -280,6 +280,7 @@ int GameSession::State::start() {
   rt.addModule(&ads);
   rt.addModule(&music);
   if (windowed) {
+    warmer.presenter = &presenter;
     rt.addModule(&warmer);
     rt.addModule(&presenter);
   }

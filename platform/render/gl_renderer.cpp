@@ -135,6 +135,13 @@ GlRenderer::~GlRenderer() = default;
 
 const DrawStats& GlRenderer::stats() const { return impl_->stats; }
 
+bool GlRenderer::prepareTexture(Texture& t) {
+  glActiveTexture(GL_TEXTURE0);
+  const bool uploaded = impl_->res.uploadTexture(t);
+  if (uploaded) glBindTexture(GL_TEXTURE_2D, 0);
+  return uploaded;
+}
+
 bool GlRenderer::init(std::string* error) { return impl_->res.init(error); }
 
 void GlRenderer::drawScenes(const SceneManager& scenes, int width, int height) {

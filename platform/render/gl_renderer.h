@@ -9,6 +9,7 @@
 namespace zd {
 
 class SceneManager;
+struct Texture;
 
 // Mesa's CPU renderers: multisampling and anisotropic filtering cost them a frame's budget.
 bool softwareRasterizer();
@@ -24,6 +25,8 @@ class GlRenderer {
   bool init(std::string* error);
   void drawScenes(const SceneManager& scenes, int width, int height);
   const DrawStats& stats() const;
+  // Uploads a texture ahead of its first draw (behind the loading screen); true when it did.
+  bool prepareTexture(Texture& t);
 
  private:
   struct Impl;

@@ -240,15 +240,19 @@ const GpuMesh& GlResources::mesh(const MeshKey& key) {
   return it->second;
 }
 
-// A texture of a closed window's context is uploaded again into this one.
 void GlResources::prepareTexture(const DrawItem& it) {
-  Texture* t = it.texture;
-  if (!t) return;
+  if (it.texture) uploadTexture(*it.texture);
+}
+
+// A texture of a closed window's context is uploaded again into this one.
+bool GlResources::uploadTexture(Texture& texture) {
+  Texture* t = &texture;
+  if (!drawableTexture(t)) return false;
   if (t->glContext != contextId_) {
     t->glId = 0;
     t->glVersion = ~0u;
   }
-  if (t->glId && t->glVersion == t->version) return;
+  if (t->glId && t->glVersion == t->version) return false;
   if (!t->glId) {
     glGenTextures(1, &t->glId);
     t->glContext = contextId_;
@@ -264,6 +268,7 @@ void GlResources::prepareTexture(const DrawItem& it) {
   if (maxAniso_ > 1) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, maxAniso_);
   glGenerateMipmap(GL_TEXTURE_2D);
   t->glVersion = t->version;
+  return true;
 }
 
 GLuint GlResources::texture(const DrawItem& it) const {

@@ -47,6 +47,8 @@ class GlResources {
   const GpuMesh& mesh(const MeshKey& key);
   // Uploads the item's texture when it is new or its pixels changed (binding it on the way).
   void prepareTexture(const DrawItem& it);
+  // The same for one texture with pixels; true when it uploaded (leaving it bound).
+  bool uploadTexture(Texture& t);
   // The texture an item samples: its own (prepared), the blob for shadows, else white.
   GLuint texture(const DrawItem& it) const;
 

@@ -300,4 +300,6 @@ bool Presenter::saveScreenshot(const std::string& path) {
 
 const DrawStats* Presenter::lastStats() const { return impl_ ? &impl_->renderer.stats() : nullptr; }
 
+bool Presenter::prepareTexture(Texture& t) { return impl_ && impl_->renderer.prepareTexture(t); }
+
 }  // namespace zd

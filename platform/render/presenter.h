@@ -11,6 +11,8 @@ struct SDL_Window;
 
 namespace zd {
 
+struct Texture;
+
 class Overlay {
  public:
   virtual ~Overlay() = default;
@@ -49,6 +51,8 @@ class Presenter : public FrameModule {
   bool isOpen() const { return window_ != nullptr; }
   // Draw calls and triangles of the last frame (nullptr while closed).
   const DrawStats* lastStats() const;
+  // Uploads a texture ahead of its first draw; true when it did (false with no window).
+  bool prepareTexture(Texture& t);
 
  private:
   SDL_Window* window_ = nullptr;

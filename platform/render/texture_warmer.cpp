@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/render/assets.h"
+#include "platform/render/presenter.h"
 #include "platform/scene/scene_manager.h"
 
 namespace zd {
@@ -11,11 +12,20 @@ void TextureWarmer::draw() {
   if (!scenes_.changePending()) return;
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
-  for (auto& [name, texture] : assetStore().textures) {
-    if (!texture->drawPending()) continue;
-    if (std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMs)
-      return;
+  auto spent = [&] {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMs;
+  };
+  // Materials first: they are what meshes draw with, so their textures are made and uploaded
+  // before the ones only the UI or another scene shows, which are then only made.
+  for (auto& [name, material] : assetStore().materials) {
+    Texture* t = material->mainTexture;
+    if (!t) continue;
+    const bool drew = t->drawPending();
+    const bool uploaded = presenter && presenter->prepareTexture(*t);
+    if ((drew || uploaded) && spent()) return;
   }
+  for (auto& [name, texture] : assetStore().textures)
+    if (texture->drawPending() && spent()) return;
 }
 
 }  // namespace zd

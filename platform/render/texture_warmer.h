@@ -6,13 +6,16 @@
 
 namespace zd {
 
+class Presenter;
 class SceneManager;
 
 class TextureWarmer : public FrameModule {
  public:
   explicit TextureWarmer(SceneManager& scenes) : scenes_(scenes) {}
   // Time given to it in a frame; a texture that starts inside it is finished.
-  double budgetMs = 5;
+  double budgetMs = 12;
+  // With a window, the materials' textures are also uploaded.
+  Presenter* presenter = nullptr;
   void draw() override;  // before the presenter's
 
  private:
