@@ -206,7 +206,7 @@ void countAllocations(benchmark::State& state, int level) {
   long frames = 0, taskStart = 0, others = 0, framesWithOthers = 0, maxInFrame = 0, matches = 0;
   static Symbols sym;
   std::map<std::string, SiteStats> sites;
-  std::map<std::string, long> starts;  // allocations left out, by the task that was started
+  std::map<std::string, long> starts;  // allocations of task starts, by the task started
   std::uint64_t seed = 1;
   for (auto _ : state) {
     MatchOptions o;
@@ -227,14 +227,14 @@ void countAllocations(benchmark::State& state, int level) {
       long inFrame = 0;
       for (int i = 0; i < alloc::gSiteCount; ++i) {
         const alloc::Site& s = alloc::gSites[i];
+        // Task starts count like any other allocation; they are also told apart by task.
         if (int at = taskStartFrame(sym, s); at >= 0) {
           ++taskStart;
           if (gSites) ++starts[sym.name(s.pcs[at])];
-          continue;
         }
         ++inFrame;
         if (!gSites) continue;
-        SiteStats& st = sites[describe(sym, s, 4)];
+        SiteStats& st = sites[describe(sym, s, 5)];
         if (st.count == 0) st.firstFrame = s.frame;
         ++st.count;
         st.bytes += s.bytes;
@@ -262,11 +262,11 @@ void countAllocations(benchmark::State& state, int level) {
   std::vector<std::pair<std::string, SiteStats>> sorted(sites.begin(), sites.end());
   std::sort(sorted.begin(), sorted.end(),
             [](const auto& a, const auto& b) { return a.second.count > b.second.count; });
-  std::printf("\nallocating sites in play, level %d (task starts left out):\n", level);
+  std::printf("\nallocating sites in play, level %d:\n", level);
   for (const auto& [where, st] : sorted)
     std::printf("  %ld allocations (%zu bytes) in %zu frames, frames %ld..%ld\n      %s\n",
                 st.count, st.bytes, st.frames.size(), st.firstFrame, st.lastFrame, where.c_str());
-  std::printf("left out as task starts, level %d (allocations, by task):\n", level);
+  std::printf("of those, task starts, level %d (allocations, by task):\n", level);
   for (const auto& [task, count] : starts) std::printf("  %6ld  %s\n", count, task.c_str());
 }
 

@@ -1,6 +1,6 @@
 #include "platform/scene/component.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/scene/object.h"
@@ -38,34 +38,55 @@ void Component::startTask(Task task) {
   Task::Handle h = task.release();
   h.promise().owner = this;
   h.promise().epoch = taskEpoch_;
-  tasks_.push_back(h);
+  // Linked through the promises, so starting a task never grows a list of ours.
+  Task::promise_type& p = h.promise();
+  p.nextInOwner = nullptr;
+  if (lastTask_)
+    lastTask_->nextInOwner = &p;
+  else
+    firstTask_ = &p;
+  lastTask_ = &p;
   h.resume();
 }
 
 void Component::collectFinishedTasks() {
-  std::erase_if(tasks_, [](Task::Handle h) {
-    if (!h.done()) return false;
-    h.destroy();
-    return true;
-  });
+  Task::promise_type* prev = nullptr;
+  for (Task::promise_type* p = firstTask_; p;) {
+    Task::promise_type* next = p->nextInOwner;
+    auto h = Task::Handle::from_promise(*p);
+    if (!h.done()) {
+      prev = p;
+    } else {
+      (prev ? prev->nextInOwner : firstTask_) = next;
+      if (lastTask_ == p) lastTask_ = prev;
+      h.destroy();
+    }
+    p = next;
+  }
 }
 
 void Component::stopAllTasks() {
   ++taskEpoch_;
   Runtime* rt = Runtime::current();
-  for (Task::Handle h : tasks_) {
+  Task::promise_type* p = std::exchange(firstTask_, nullptr);
+  lastTask_ = nullptr;
+  while (p) {
+    Task::promise_type* next = p->nextInOwner;
+    auto h = Task::Handle::from_promise(*p);
     // A task may be stopping itself; its frame is destroyed at the frame's next fixed point.
     if (rt) {
       rt->scheduler().bury(h);
     } else {
       h.destroy();
     }
+    p = next;
   }
-  tasks_.clear();
 }
 
 bool Component::hasRunningTasks() const {
-  return std::any_of(tasks_.begin(), tasks_.end(), [](Task::Handle h) { return !h.done(); });
+  for (const Task::promise_type* p = firstTask_; p; p = p->nextInOwner)
+    if (!Task::Handle::from_promise(const_cast<Task::promise_type&>(*p)).done()) return true;
+  return false;
 }
 
 }  // namespace zd

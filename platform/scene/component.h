@@ -88,7 +88,9 @@ class Component {
   bool onEnableCalled_ = false;
   std::uint8_t hooks_ = kAllHooks;
   std::uint32_t taskEpoch_ = 0;
-  std::vector<Task::Handle> tasks_;
+  // The tasks started here, oldest first, linked through their promises.
+  Task::promise_type* firstTask_ = nullptr;
+  Task::promise_type* lastTask_ = nullptr;
 };
 
 }  // namespace zd

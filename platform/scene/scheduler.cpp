@@ -72,10 +72,11 @@ void Scheduler::forget(const Component* owner) {
 void Scheduler::bury(Task::Handle root) { graveyard_.push_back(root); }
 
 void Scheduler::destroyBuried() {
+  // Destroying a frame may bury more; the two lists trade places and keep their room.
   while (!graveyard_.empty()) {
-    auto dead = std::move(graveyard_);
-    graveyard_.clear();
-    for (Task::Handle h : dead) h.destroy();
+    std::swap(graveyard_, dying_);
+    for (Task::Handle h : dying_) h.destroy();
+    dying_.clear();
   }
 }
 

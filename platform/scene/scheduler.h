@@ -11,7 +11,11 @@ namespace zd {
 class Scheduler {
  public:
   // Room for the waits of a busy scene, so steady play never grows the list.
-  Scheduler() { entries_.reserve(512); }
+  Scheduler() {
+    entries_.reserve(512);
+    graveyard_.reserve(64);
+    dying_.reserve(64);
+  }
   void add(Task::Handle h, const WaitAwaiter& wait);
   // Step 6 of the frame: seconds, next-frame and until waits.
   void resumeFrameWaits();
@@ -41,7 +45,7 @@ class Scheduler {
   void resume(bool endOfFrame);
   bool stillOwned(const Entry& e) const;
   std::vector<Entry> entries_;
-  std::vector<Task::Handle> graveyard_;
+  std::vector<Task::Handle> graveyard_, dying_;
   bool inEndPass_ = false;
 };
 

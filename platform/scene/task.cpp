@@ -38,6 +38,36 @@ std::size_t bucketOf(std::size_t size) {
   return kPooled ? (size + kStep - 1) / kStep - 1 : kBuckets;
 }
 
+// A block no free list holds is cut from a chunk made ahead, so the first tasks of a match
+// cost no heap call either. The pages of a chunk are touched only as blocks are cut.
+constexpr std::size_t kChunk = 256 * 1024;
+constexpr std::size_t kChunkHeader = 64;  // links the chunks, so they stay reachable
+
+struct Chunks {
+  char* last = nullptr;  // its first bytes hold the chunk before it
+  char* next = nullptr;
+  char* end = nullptr;
+};
+
+Chunks& chunks() {
+  static Chunks c;
+  return c;
+}
+
+void* cut(std::size_t bytes) {
+  Chunks& c = chunks();
+  if (static_cast<std::size_t>(c.end - c.next) < bytes) {
+    char* fresh = static_cast<char*>(::operator new(kChunk));
+    *reinterpret_cast<char**>(fresh) = c.last;
+    c.last = fresh;
+    c.next = fresh + kChunkHeader;
+    c.end = fresh + kChunk;
+  }
+  void* p = c.next;
+  c.next += bytes;
+  return p;
+}
+
 }  // namespace
 
 void* Task::promise_type::operator new(std::size_t size) {
@@ -49,7 +79,7 @@ void* Task::promise_type::operator new(std::size_t size) {
     head = block->next;
     return block;
   }
-  return ::operator new((b + 1) * kStep);
+  return cut((b + 1) * kStep);
 }
 
 void Task::promise_type::operator delete(void* p, std::size_t size) noexcept {

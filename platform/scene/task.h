@@ -35,6 +35,7 @@ class Task {
     Component* owner = nullptr;
     std::uint32_t epoch = 0;
     std::coroutine_handle<> continuation;
+    promise_type* nextInOwner = nullptr;  // the owner's next task (root tasks only)
 
     Task get_return_object() {
       return Task{std::coroutine_handle<promise_type>::from_promise(*this)};

@@ -1,6 +1,7 @@
 // The frame runs its hooks and tasks in one fixed order; these tests pin it down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,54 @@ TEST_F(FrameOrder, ChildTaskRunsToItsEndBeforeParentGoesOn) {
   EXPECT_EQ(n->trace, (std::vector<int>{1}));
   frames(3);
   EXPECT_EQ(n->trace, (std::vector<int>{1, 2, 3}));
+}
+
+// Tasks of one component end in any order: the others keep running, a task started later
+// still runs, and stopping ends whatever is left.
+TEST_F(FrameOrder, TasksOfOneComponentEndInAnyOrder) {
+  struct Many : Component {
+    std::vector<int> ended, freed;
+    struct Freed {  // ends with the task's body, or with its frame when it is stopped
+      std::vector<int>& out;
+      int id;
+      ~Freed() { out.push_back(id); }
+    };
+    Task after(int id, double seconds) {
+      Freed f{freed, id};
+      co_await wait(seconds);
+      ended.push_back(id);
+    }
+    Task now(int id) {
+      Freed f{freed, id};
+      ended.push_back(id);
+      co_return;
+    }
+  };
+  Many* m = nullptr;
+  openScene("S", [&](Scene& sc) { m = sc.createObject("x").addComponent<Many>(); });
+  m->startTask(m->after(0, 0.13));  // first in the list, ends third
+  m->startTask(m->after(1, 0.01));  // in the middle, ends first
+  m->startTask(m->after(2, 0.5));
+  m->startTask(m->after(3, 0.02));  // last, ends second
+  frames(3);
+  EXPECT_EQ(m->ended, (std::vector<int>{1, 3}));
+  m->startTask(m->after(4, 0.5));  // behind the two that ended
+  frames(7);
+  EXPECT_EQ(m->ended, (std::vector<int>{1, 3, 0}));
+  m->startTask(m->now(5));  // ends at once
+  m->startTask(m->after(6, 0.01));
+  frames(2);
+  EXPECT_EQ(m->ended, (std::vector<int>{1, 3, 0, 5, 6}));
+  EXPECT_TRUE(m->hasRunningTasks()) << "tasks 2 and 4 still wait";
+  m->stopAllTasks();
+  EXPECT_FALSE(m->hasRunningTasks());
+  m->startTask(m->now(7));
+  EXPECT_FALSE(m->hasRunningTasks()) << "an ended task is not running";
+  frames(40);
+  EXPECT_EQ(m->ended, (std::vector<int>{1, 3, 0, 5, 6, 7})) << "2 and 4 were stopped";
+  std::sort(m->freed.begin(), m->freed.end());
+  EXPECT_EQ(m->freed, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7})) << "stopped frames are freed";
+  EXPECT_EQ(rt.scheduler().pending(), 0u);
 }
 
 TEST_F(FrameOrder, BackgroundLoadReportsProgressThenReplaces) {
