@@ -132,7 +132,7 @@ Crowd& buildStadium(Scene& s, Object* root) {
                    Color::rgb(250, 200, 40), Color::rgb(230, 60, 40),  Color::rgb(40, 170, 90),
                    Color::rgb(255, 140, 30), Color::rgb(90, 200, 255), Color::rgb(200, 60, 160)};
   StandLook look{&material("FootballStandSteps", Color::rgb(150, 160, 182)),
-                 &material("FootballStandWall", Color::rgb(64, 84, 130)),
+                 &material("FootballStandWall", Color::rgb(84, 108, 160)),
                  &material("FootballStandRoof", Color::rgb(232, 236, 244))};
   StandSpec behind;  // behind the goal, the one the kicker looks at
   behind.front = {0, 0, 9.5f};

@@ -125,7 +125,7 @@ Crowd& buildArena(Scene& s, Object* root) {
                    Color::rgb(235, 60, 50),  Color::rgb(40, 170, 90),   Color::rgb(245, 140, 30),
                    Color::rgb(120, 60, 200), Color::rgb(90, 200, 255),  Color::rgb(210, 40, 90)};
   StandLook look{&material("TennisStandSteps", Color::rgb(156, 166, 188)),
-                 &material("TennisStandWall", Color::rgb(64, 84, 130)),
+                 &material("TennisStandWall", Color::rgb(84, 108, 160)),
                  &material("TennisStandRoof", Color::rgb(232, 236, 244))};
   for (float side : {-1.0f, 1.0f}) {
     StandSpec along;

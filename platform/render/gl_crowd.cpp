@@ -179,6 +179,8 @@ bool GlCrowds::ready() {
   glGenerateMipmap(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, 0);
 
+  // No vertex array bound: binding the index buffer would hand it to the mesh drawn last.
+  glBindVertexArray(0);
   const float corners[8] = {-0.5f, 0, 0.5f, 0, 0.5f, 1, -0.5f, 1};
   const std::uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
   glGenBuffers(1, &quadVbo_);

@@ -19,6 +19,7 @@
 #include "platform/core/screen.h"
 #include "platform/render/assets.h"
 #include "platform/render/character_model.h"
+#include "platform/render/crowd.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/presenter.h"
 #include "platform/render/procedural.h"
@@ -233,6 +234,47 @@ TEST_P(WindowSmoke, CharacterStandsOnItsFeetFacingTheCamera) {
   EXPECT_GT(chest.g, 120);
   EXPECT_LT(chest.b, 90);
   EXPECT_NEAR(at(160, 5).b, 200, 3);
+}
+
+// The crowd's own buffers are made while the last mesh's vertex array may still be bound; the
+// meshes must come out of it whole.
+TEST_P(WindowSmoke, ACrowdShowsOnItsRowAndLeavesTheMeshesWhole) {
+  Material red;
+  red.color = Color::rgb(220, 30, 30);
+  Crowd* crowd = nullptr;
+  Camera* cam = nullptr;
+  openScene("Crowd", [&](Scene& s) {
+    cam = addCamera(s);
+    Object& ball = s.createObject("ball");
+    ball.setPosition({-1.5f, 1.2f, 5});
+    auto* mr = ball.addComponent<MeshRenderer>();
+    mr->mesh = MeshKind::Sphere;
+    mr->size = {0.8f, 0.8f, 0.8f};
+    mr->material = &red;
+    crowd = s.createObject("stand").addComponent<Crowd>();
+    CrowdBlock b;
+    b.origin = {-1.5f, -0.5f, 6};
+    b.along = {0.4f, 0, 0};
+    b.seats = 8;
+    b.rows = 1;
+    b.facing = 180;  // towards the camera
+    b.fill = 1;
+    crowd->blocks = {b};
+    crowd->shirts = {Color::rgb(30, 230, 30)};
+  });
+  shoot();
+  shoot();  // a frame after the crowd's buffers were made
+  Vec3 ball = cam->worldToScreenPoint({-1.5f, 1.2f, 5});
+  Rgb c = at(static_cast<int>(ball.x), h - 1 - static_cast<int>(ball.y));
+  EXPECT_GT(c.r, 90) << "the ball is drawn whole";
+  EXPECT_LT(c.b, 80);
+  // The chest of the fifth member, whatever its height.
+  Vec3 chest = cam->worldToScreenPoint({0.1f, -0.1f, 6});
+  Rgb shirt = at(static_cast<int>(chest.x), h - 1 - static_cast<int>(chest.y));
+  EXPECT_GT(shirt.g, 120);
+  EXPECT_LT(shirt.r, 90);
+  EXPECT_LT(shirt.b, 90);
+  EXPECT_TRUE(crowd->laidOut());
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, WindowSmoke, ::testing::Values(false, true),
