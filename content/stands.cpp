@@ -15,19 +15,25 @@ Object& stand(Scene& s, Object* parent, const std::string& name, const StandSpec
   root.setRotation(Quat::euler(0, spec.facing, 0));
   const float top = spec.firstSeat + (spec.rows - 1) * spec.rowRise;
   const float depth = spec.rows * spec.rowDepth;
+  // Each row a step one rise high on the one before (the first down to the ground): nothing
+  // hidden inside the stand for a software rasteriser to cover and throw away.
   for (int r = 0; r < spec.rows; ++r) {
     const float seat = spec.firstSeat + r * spec.rowRise;
+    const float bottom = r == 0 ? 0 : seat - spec.rowRise;
     localMeshObject(s, &root, name + "Row" + std::to_string(r), MeshKind::Box,
-                    {0, seat * 0.5f, -(r + 0.5f) * spec.rowDepth},
-                    {spec.length, seat, spec.rowDepth}, look.steps);
+                    {0, (seat + bottom) * 0.5f, -(r + 0.5f) * spec.rowDepth},
+                    {spec.length, seat - bottom, spec.rowDepth}, look.steps);
   }
   // A plain wall below the front row: a calm band behind whatever stands before the stand.
   localMeshObject(s, &root, name + "Front", MeshKind::Box, {0, spec.firstSeat * 0.5f, 0.1f},
                   {spec.length, spec.firstSeat - 0.1f, 0.2f}, look.wall);
   const float roofY = top + 4.2f;
   const float wallHeight = spec.roof && look.roof ? roofY : top + 2.6f;
-  localMeshObject(s, &root, name + "Back", MeshKind::Box, {0, wallHeight * 0.5f, -depth - 0.3f},
-                  {spec.length + 1.2f, wallHeight, 0.6f}, look.wall);
+  // The back wall from the top row up: below that the rows hide it.
+  const float backFrom = top - spec.rowRise;
+  localMeshObject(s, &root, name + "Back", MeshKind::Box,
+                  {0, (wallHeight + backFrom) * 0.5f, -depth - 0.3f},
+                  {spec.length + 1.2f, wallHeight - backFrom, 0.6f}, look.wall);
   for (float side : {-1.0f, 1.0f})
     localMeshObject(s, &root, name + "End", MeshKind::Box,
                     {side * (spec.length * 0.5f + 0.3f), wallHeight * 0.5f, -depth * 0.5f - 0.3f},

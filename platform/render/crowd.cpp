@@ -74,6 +74,8 @@ const std::vector<CrowdMember>& Crowd::members() {
         m.height = height * (0.92f + rng.next() * 0.16f);
         m.phase = rng.next();
         m.mirrored = rng.next() < 0.5f;
+        // Down to a little below the heads of the row in front, whatever their heights.
+        if (r > 0) m.crop = std::clamp(b.rowStep.y / m.height - 0.08f, 0.0f, 0.5f);
         members_.push_back(m);
       }
   return members_;
@@ -110,8 +112,8 @@ Part figurePart(float x, float y, bool armsUp) {
     float sx = headX + side * 0.16f, sy = 0.53f;
     float ex, ey, hx2, hy2;
     if (armsUp) {
-      ex = headX + side * 0.25f, ey = 0.72f;
-      hx2 = headX + side * 0.3f, hy2 = 0.9f;
+      ex = headX + side * 0.24f, ey = 0.7f;
+      hx2 = headX + side * 0.28f, hy2 = 0.88f;
     } else {
       ex = headX + side * 0.22f, ey = 0.38f;
       hx2 = headX + side * 0.17f, hy2 = 0.24f;

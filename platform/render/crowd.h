@@ -31,7 +31,18 @@ struct CrowdMember {
   float height = 1;  // of the card
   float phase = 0;   // 0..1: when it rises, its skin and hair, its bounce
   bool mirrored = false;
+  // Where the card starts, as a share of its height: the lower part of anyone behind the front
+  // row is hidden by the row in front, and not drawing it spares a software rasteriser most
+  // of the crowd's overdraw.
+  float crop = 0;
 };
+
+// The card spans this share of its height across and this share up: narrower and lower for a
+// seated figure, which is what most of them are most of the time.
+constexpr float kCrowdCardWidth = 0.7f;
+constexpr float kCrowdCardTop = 0.95f;
+constexpr float kCrowdSeatedWidth = 0.56f;
+constexpr float kCrowdSeatedTop = 0.83f;
 
 class Crowd : public Component {
  public:

@@ -17,7 +17,7 @@ namespace {
 const char* const kCrowdVertex = R"(layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iSeat;   // feet, facing in radians
 layout(location = 2) in vec4 iShirt;  // colour, card height
-layout(location = 3) in vec2 iLook;   // phase, mirrored
+layout(location = 3) in vec3 iLook;   // phase, mirrored, crop
 uniform mat4 uViewProj;
 uniform float uTime;
 uniform float uExcite;
@@ -45,12 +45,13 @@ void main() {
   float sway = sin(uTime * (1.1 + ph) + ph * 30.0) * 0.02 * h;
   vec3 f = vec3(sin(iSeat.w), 0.0, cos(iSeat.w));
   vec3 r = vec3(f.z, 0.0, -f.x);
-  vec3 w = iSeat.xyz + r * (aCorner.x * h + sway) +
-           vec3(0.0, aCorner.y * h + up * 0.3 * h + bounce, 0.0);
-  vWorld = w;
-  float u = iLook.y > 0.5 ? 0.5 - aCorner.x : aCorner.x + 0.5;
   bool arms = up > 0.6 && sin(uTime * 5.0 + ph * 50.0) > -0.5;
-  vUv = vec2((u + (arms ? 1.0 : 0.0)) * 0.5, aCorner.y);
+  float x = aCorner.x * (arms ? CARD_WIDTH : SEATED_WIDTH);
+  float y = mix(iLook.z, arms ? CARD_TOP : SEATED_TOP, aCorner.y);
+  vec3 w = iSeat.xyz + r * (x * h + sway) + vec3(0.0, y * h + up * 0.3 * h + bounce, 0.0);
+  vWorld = w;
+  float u = iLook.y > 0.5 ? 0.5 - x : x + 0.5;
+  vUv = vec2((u + (arms ? 1.0 : 0.0)) * 0.5, y);
   vShirt = iShirt.rgb;
   vSkin = kSkins[int(fract(ph * 13.7) * 3.99)];
   vHair = kHairs[int(fract(ph * 29.3) * 3.99)];
@@ -88,7 +89,7 @@ void main() {
 struct CrowdInstance {
   float seat[4];
   float shirt[4];
-  float look[2];
+  float look[3];
 };
 
 const void* offsetPtr(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
@@ -127,7 +128,13 @@ GlCrowds::~GlCrowds() {
 bool GlCrowds::ready() {
   if (tried_) return ok_;
   tried_ = true;
-  GLuint v = compile(GL_VERTEX_SHADER, glsl::source(kCrowdVertex));
+  static_assert(kCrowdCardWidth == 0.7f && kCrowdCardTop == 0.95f &&
+                    kCrowdSeatedWidth == 0.56f && kCrowdSeatedTop == 0.83f,
+                "the shader's cards below");
+  GLuint v = compile(GL_VERTEX_SHADER,
+                     glsl::source(kCrowdVertex,
+                                  "#define CARD_WIDTH 0.7\n#define CARD_TOP 0.95\n"
+                                  "#define SEATED_WIDTH 0.56\n#define SEATED_TOP 0.83\n"));
   GLuint f = compile(GL_FRAGMENT_SHADER, glsl::source(kCrowdFragment));
   if (!v || !f) {
     if (v) glDeleteShader(v);
@@ -175,7 +182,7 @@ bool GlCrowds::ready() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   // One level per lookup: a software rasteriser pays for every texel it blends.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
   glGenerateMipmap(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, 0);
 
@@ -203,7 +210,7 @@ GlCrowds::Buffer& GlCrowds::buffer(Crowd& crowd) {
   for (const CrowdMember& m : members)
     data.push_back({{m.seat.x, m.seat.y, m.seat.z, m.facing},
                     {m.shirt.r, m.shirt.g, m.shirt.b, m.height},
-                    {m.phase, m.mirrored ? 1.0f : 0.0f}});
+                    {m.phase, m.mirrored ? 1.0f : 0.0f, m.crop}});
   glGenVertexArrays(1, &b.vao);
   glBindVertexArray(b.vao);
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
@@ -222,7 +229,7 @@ GlCrowds::Buffer& GlCrowds::buffer(Crowd& crowd) {
     std::size_t offset;
   } attrs[] = {{1, 4, offsetof(CrowdInstance, seat)},
                {2, 4, offsetof(CrowdInstance, shirt)},
-               {3, 2, offsetof(CrowdInstance, look)}};
+               {3, 3, offsetof(CrowdInstance, look)}};
   for (const auto& a : attrs) {
     glEnableVertexAttribArray(a.loc);
     glVertexAttribPointer(a.loc, a.size, GL_FLOAT, GL_FALSE, stride, offsetPtr(a.offset));

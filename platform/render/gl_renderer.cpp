@@ -198,13 +198,8 @@ void GlRenderer::drawScenes(const SceneManager& scenes, int width, int height) {
     s.bound = p;
   }
 
-  std::size_t at = 0;
-  for (const DrawBatch& b : list.batches()) {
-    s.drawBatch(list.solid()[b.first], at, b.count, false);
-    at += b.count;
-  }
-
-  // After the solids, so whatever stands in front of a stand hides it before it is shaded.
+  // Before the solids: the crowd's cut-outs are shaded whatever covers them, while the stands
+  // behind them are then spared wherever someone sits.
   CrowdView crowdView{viewProj,
                       camPos,
                       light,
@@ -220,6 +215,12 @@ void GlRenderer::drawScenes(const SceneManager& scenes, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, 0);
     glEnable(GL_CULL_FACE);
     s.culling = true;
+  }
+
+  std::size_t at = 0;
+  for (const DrawBatch& b : list.batches()) {
+    s.drawBatch(list.solid()[b.first], at, b.count, false);
+    at += b.count;
   }
 
   glEnable(GL_BLEND);

@@ -100,22 +100,29 @@ TEST_F(CrowdTest, ACalmCrowdSettlesAtItsCalm) {
   EXPECT_NEAR(crowd->excitement, 0.2f, 1e-6f);
 }
 
-TEST(CrowdSheet, TheWeightsNeverExceedTheFigureAndTheArmsGoUpInTheSecondFrame) {
+TEST(CrowdSheet, TheWeightsNeverExceedTheFigureWhichFitsTheCardAndRaisesItsArms) {
   Texture t;
   drawCrowdSheet(t, 64);
   ASSERT_EQ(t.width, 128);
   ASSERT_EQ(t.height, 64);
   ASSERT_EQ(t.rgba.size(), 128u * 64u * 4u);
-  int aboveHeadDown = 0, aboveHeadUp = 0, figure = 0;
+  int aboveHeadDown = 0, aboveHeadUp = 0, figure = 0, offCard = 0;
   for (int y = 0; y < t.height; ++y)
     for (int x = 0; x < t.width; ++x) {
       const std::uint8_t* p = &t.rgba[(y * t.width + x) * 4];
       // The shader divides the mix by alpha: more weight than figure would overshoot.
       EXPECT_LE(p[0] + p[1] + p[2], p[3] + 2) << x << "," << y;
       figure += p[3] > 128;
+      // The card shows only the middle of each frame, up to its top: a hand out there is cut.
+      float u = ((x % 64) + 0.5f) / 64, v = (y + 0.5f) / 64;
+      const bool up = x >= 64;
+      const float width = up ? kCrowdCardWidth : kCrowdSeatedWidth;
+      const float top = up ? kCrowdCardTop : kCrowdSeatedTop;
+      offCard += p[3] > 0 && (std::fabs(u - 0.5f) > width * 0.5f || v > top);
       if (y > 0.84f * t.height && p[3] > 128) (x < 64 ? aboveHeadDown : aboveHeadUp)++;
     }
   EXPECT_GT(figure, 128 * 64 / 10);
+  EXPECT_EQ(offCard, 0);
   EXPECT_EQ(aboveHeadDown, 0);
   EXPECT_GT(aboveHeadUp, 10) << "hands above the head";
 }

@@ -236,8 +236,8 @@ TEST_P(WindowSmoke, CharacterStandsOnItsFeetFacingTheCamera) {
   EXPECT_NEAR(at(160, 5).b, 200, 3);
 }
 
-// The crowd's own buffers are made while the last mesh's vertex array may still be bound; the
-// meshes must come out of it whole.
+// The crowd draws with a program, buffers and state of its own (made on first use, whatever
+// vertex array is bound then); the meshes drawn with it must come out whole.
 TEST_P(WindowSmoke, ACrowdShowsOnItsRowAndLeavesTheMeshesWhole) {
   Material red;
   red.color = Color::rgb(220, 30, 30);
