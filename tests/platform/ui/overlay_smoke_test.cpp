@@ -113,6 +113,17 @@ TEST_F(UiOverlaySmoke, DrawsImagesFillsTextsAndButtons) {
   EXPECT_GT(bottom.g, 200);
   EXPECT_LT(bottom.b, 40);
   EXPECT_GT(brightIn(0.2f, 0.5f, 0.45f, 0.7f), 50) << "the title's glyphs";
+  // Letters, not the boxes they are cut from: a line through the middle of GOAL crosses its
+  // strokes (14 edges), not just four blocks (8).
+  int edges = 0;
+  bool wasBright = false;
+  for (float x = 0.2f; x < 0.45f; x += 1.0f / Screen::width) {
+    Rgb c = px(x, 0.6f);
+    const bool bright = c.r > 200 && c.g > 200 && c.b > 200;
+    edges += bright != wasBright;
+    wasBright = bright;
+  }
+  EXPECT_GE(edges, 12) << "GOAL drawn through its atlas";
   EXPECT_EQ(brightIn(0.0f, 0.0f, 1.0f, 0.04f), 0) << "the switched-off strip";
   // The face is the button colour; the bottom edge a darker shade of it.
   Rgb face = px(0.53f, 0.7f), edge = px(0.7f, 0.885f);
