@@ -102,10 +102,25 @@ Records& records() {
 // the walls that keep the ball in.
 Crowd& buildArena(Scene& s, Object* root) {
   Object& o = s.createObject("TennisArena", root);
-  meshObject(s, &o, "TennisLand", MeshKind::Plane, {0, -0.06f, -3}, {520, 1, 520},
-             &material("TennisLand", Color::rgb(112, 168, 98)));
-  meshObject(s, &o, "TennisApron", MeshKind::Plane, {0, -0.03f, -3}, {29, 1, 76},
-             &material("TennisApron", Color::rgb(52, 134, 108)));
+  // The ground as frames around the court, none under another: a software rasteriser would
+  // shade every layer.
+  auto ring = [&](const std::string& name, Vec2 innerLo, Vec2 innerHi, Vec2 outerLo, Vec2 outerHi,
+                  float y, Material* m) {
+    auto strip = [&](float x0, float z0, float x1, float z1) {
+      meshObject(s, &o, name, MeshKind::Plane, {(x0 + x1) * 0.5f, y, (z0 + z1) * 0.5f},
+                 {x1 - x0, 1, z1 - z0}, m);
+    };
+    strip(outerLo.x, outerLo.y, innerLo.x, outerHi.y);
+    strip(innerHi.x, outerLo.y, outerHi.x, outerHi.y);
+    strip(innerLo.x, outerLo.y, innerHi.x, innerLo.y);
+    strip(innerLo.x, innerHi.y, innerHi.x, outerHi.y);
+  };
+  const Vec2 courtLo{-kHalfWidth, kBackZ}, courtHi{kHalfWidth, kFrontZ};
+  const Vec2 apronLo{-14.5f, -41}, apronHi{14.5f, 35};
+  ring("TennisApron", courtLo, courtHi, apronLo, apronHi, -0.03f,
+       &material("TennisApron", Color::rgb(52, 134, 108)));
+  ring("TennisLand", apronLo, apronHi, {-260, -263}, {260, 257}, -0.06f,
+       &material("TennisLand", Color::rgb(112, 168, 98)));
 
   Material& board = material("TennisBoard", Color::rgb(28, 92, 200));
   Material& trim = material("TennisBoardTrim", Color::rgb(250, 204, 48));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/time.h"
+#include "platform/render/assets.h"
 #include "platform/render/texture.h"
 
 namespace zd {
@@ -27,6 +28,12 @@ struct Lcg {
 }  // namespace
 
 Crowd::Crowd() : serial_(nextSerial()) {}
+
+void Crowd::awake() { crowdSheet(); }
+
+Texture& crowdSheet() {
+  return Assets::texture("CrowdSheet", [](Texture& t) { drawCrowdSheet(t); });
+}
 
 void Crowd::cheer(float seconds) { cheerLeft_ = std::max(cheerLeft_, seconds); }
 

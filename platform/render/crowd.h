@@ -56,6 +56,8 @@ class Crowd : public Component {
   float settleRate = 0.5f;  // and sitting down again
 
   Crowd();
+  // Asks for the figure sheet, so a loading screen can draw it before the first frame.
+  void awake() override;
   // Up on their feet for `seconds` (scaled time), then settling back to calm.
   void cheer(float seconds = 2.5f);
   bool cheering() const { return cheerLeft_ > 0; }
@@ -84,5 +86,8 @@ class Crowd : public Component {
 // colours from them.
 struct Texture;
 void drawCrowdSheet(Texture& t, int frameSize = 128);
+// The sheet every crowd draws with, in the asset registry; its pixels are made when first
+// needed (Texture::drawPending), never in a run without a window.
+Texture& crowdSheet();
 
 }  // namespace zd

@@ -128,8 +128,8 @@ GlCrowds::~GlCrowds() {
 bool GlCrowds::ready() {
   if (tried_) return ok_;
   tried_ = true;
-  static_assert(kCrowdCardWidth == 0.7f && kCrowdCardTop == 0.95f &&
-                    kCrowdSeatedWidth == 0.56f && kCrowdSeatedTop == 0.83f,
+  static_assert(kCrowdCardWidth == 0.7f && kCrowdCardTop == 0.95f && kCrowdSeatedWidth == 0.56f &&
+                    kCrowdSeatedTop == 0.83f,
                 "the shader's cards below");
   GLuint v = compile(GL_VERTEX_SHADER,
                      glsl::source(kCrowdVertex,
@@ -171,21 +171,6 @@ bool GlCrowds::ready() {
   fogDensity_ = loc("uFogDensity");
   sheetLoc_ = loc("uSheet");
 
-  Texture sheet;
-  drawCrowdSheet(sheet);
-  glGenTextures(1, &sheet_);
-  glBindTexture(GL_TEXTURE_2D, sheet_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sheet.width, sheet.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               sheet.rgba.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  // One level per lookup: a software rasteriser pays for every texel it blends.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, 0);
-
   // No vertex array bound: binding the index buffer would hand it to the mesh drawn last.
   glBindVertexArray(0);
   const float corners[8] = {-0.5f, 0, 0.5f, 0, 0.5f, 1, -0.5f, 1};
@@ -198,6 +183,26 @@ bool GlCrowds::ready() {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
   ok_ = true;
   return true;
+}
+
+// The shared sheet: made here if no loading screen made it before, uploaded once per version.
+void GlCrowds::bindSheet() {
+  Texture& sheet = crowdSheet();
+  sheet.drawPending();
+  if (!sheet_) glGenTextures(1, &sheet_);
+  glBindTexture(GL_TEXTURE_2D, sheet_);
+  if (sheetVersion_ == sheet.version || sheet.rgba.empty()) return;
+  sheetVersion_ = sheet.version;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sheet.width, sheet.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               sheet.rgba.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Nearest texel of the nearest level: a software rasteriser pays for every texel it blends,
+  // and the mask's levels keep distant figures from shimmering.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+  glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 GlCrowds::Buffer& GlCrowds::buffer(Crowd& crowd) {
@@ -257,7 +262,7 @@ void GlCrowds::draw(const std::vector<Crowd*>& crowds, const CrowdView& view, Dr
     glUniform3f(fogColor_, view.fog.r, view.fog.g, view.fog.b);
     glUniform1f(fogDensity_, view.fogDensity);
     glUniform1i(sheetLoc_, 0);
-    glBindTexture(GL_TEXTURE_2D, sheet_);
+    bindSheet();
     glDisable(GL_CULL_FACE);
     for (Crowd* c : crowds) {
       Buffer& b = buffer(*c);

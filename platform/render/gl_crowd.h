@@ -42,10 +42,12 @@ class GlCrowds {
     bool used = false;
   };
   bool ready();
+  void bindSheet();
   Buffer& buffer(Crowd& crowd);
 
   bool tried_ = false, ok_ = false;
   GLuint program_ = 0, sheet_ = 0, quadVbo_ = 0, quadIbo_ = 0;
+  unsigned sheetVersion_ = ~0u;
   GLint viewProj_ = -1, time_ = -1, excite_ = -1, lightDir_ = -1, lightColor_ = -1, ambient_ = -1,
         skyAmb_ = -1, groundAmb_ = -1, camPos_ = -1, fogColor_ = -1, fogDensity_ = -1,
         sheetLoc_ = -1;

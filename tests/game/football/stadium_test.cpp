@@ -72,6 +72,7 @@ TEST_F(Stadium, TheStandsAreDrawnOnlyAndCostNothingWithoutARenderer) {
   EXPECT_GT(drawn, 20) << "stands, roofs and floodlights";
   EXPECT_EQ(crowd()->blocks.size(), 4u) << "four stands";
   EXPECT_FALSE(crowd()->laidOut()) << "no renderer asked for the seats";
+  EXPECT_TRUE(crowdSheet().rgba.empty()) << "nor for the figures";
 }
 
 TEST_F(Stadium, TheCrowdSitsThroughAMissAndGetsUpForAGoalThenSitsDown) {
