@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kLibrary = "libSDL2_mixer-2.0.so.0";
 
-// Every mixer call the game makes, as return type, name, parameters, arguments and what the call
+// Every mixer call the game and its tests make, as return type, name, parameters, arguments and what the call
 // returns without the library. A call missing here fails the link, so none goes around it.
 #define ZD_MIXER_CALLS(X)                                                                          \
   X(int, Mix_OpenAudioDevice,                                                                      \
