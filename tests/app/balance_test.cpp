@@ -145,7 +145,8 @@ TEST(Balance, EveryMatchPlaysAsInAFreshlyStartedGame) {
   fs::remove_all(dir);
 }
 
-// A match that crashes ends only its own process: the report names it and writes no table.
+// A match that crashes ends only its own process: the report names it and writes no table. An
+// abort stands for the crash: a sanitizer build catches SIGSEGV itself and exits with a status.
 TEST(Balance, ACrashedMatchIsNamedAndNoTableIsWritten) {
   fs::path dir = fs::temp_directory_path() / ("zd_balance_crash_" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -176,14 +177,14 @@ TEST(Balance, ACrashedMatchIsNamedAndNoTableIsWritten) {
     if (match < 0) ::usleep(1000);
   }
   ASSERT_GT(match, 0) << "no match started";
-  ::kill(match, SIGSEGV);
+  ::kill(match, SIGABRT);
   int status = 0;
   ASSERT_EQ(::waitpid(balance, &status, 0), balance);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   const std::string said = slurp(err);
   EXPECT_EQ(said.rfind("zandrivo balance: the match of level 19 (run ", 0), 0u) << said;
-  EXPECT_NE(said.find(") ended without a result (signal 11)"), std::string::npos) << said;
+  EXPECT_NE(said.find(") ended without a result (signal 6)"), std::string::npos) << said;
   EXPECT_FALSE(fs::exists(dir / "out" / "balance.md"));
   fs::remove_all(dir);
 }
