@@ -63,10 +63,15 @@ TEST_F(MusicCues, ScreensSharingATrackKeepItGoingAndTheMatchFadesItOut) {
 TEST(MusicDevice, VolumesCombineUnderTheMasterAndMuteSilencesBoth) {
   const std::filesystem::path out =
       std::filesystem::temp_directory_path() / ("zandrivo-music-" + std::to_string(::getpid()));
+  const char* old = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = old ? old : "";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
   Audio::init(false);
-  unsetenv("SDL_AUDIODRIVER");
+  if (old)
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
   unsetenv("SDL_DISKAUDIOFILE");
   ASSERT_FALSE(Audio::silent());
   EXPECT_FALSE(Music::soundFont().empty()) << "timgm6mb-soundfont is one of the packages";
