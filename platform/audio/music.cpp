@@ -1,5 +1,6 @@
 #include "platform/audio/music.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <iterator>
 #include <system_error>
-#include <thread>
 
 #include "platform/audio/audio_device.h"
 #include "platform/core/data_files.h"
@@ -33,7 +33,10 @@ struct MusicState {
   std::string soundFont;
   std::array<Mix_Music*, kTrackCount> tracks{};
   std::array<std::atomic<bool>, kTrackCount> loaded{};  // set by the loader when its slot is done
-  std::thread loader;
+  // An SDL thread, not a std::thread: SDL frees the per-thread state (its error text) that
+  // the loads leave behind only in threads it made itself.
+  SDL_Thread* loader = nullptr;
+  std::array<std::string, kTrackCount> paths;
   std::array<bool, kTrackCount> toldMissing{};
   int pending = -1;  // a track asked for before it was loaded
   int playing = -1;  // the track the mixer was last told to play
@@ -65,6 +68,16 @@ std::string findSoundFont() {
   for (const char* c : candidates)
     if (isFile(c)) return c;
   return {};
+}
+
+// The loader: every track in order, each slot marked done when its load has ended.
+int SDLCALL loadTracks(void*) {
+  MusicState& m = st();
+  for (std::size_t i = 0; i < kTrackCount; ++i) {
+    m.tracks[i] = m.paths[i].empty() ? nullptr : Mix_LoadMUS(m.paths[i].c_str());
+    m.loaded[i].store(true, std::memory_order_release);
+  }
+  return 0;
 }
 
 void start(int index, int fadeInMs) {
@@ -161,20 +174,13 @@ void opened() {
     for (auto& l : s.loaded) l.store(true);  // nothing will come: play silence at once
   } else {
     Mix_SetSoundFonts(s.soundFont.c_str());
-    std::array<std::string, kTrackCount> paths;
     for (std::size_t i = 0; i < kTrackCount; ++i)
-      paths[i] = dataFile(std::string("data/music/") + Music::kTracks[i] + ".mid");
-    auto load = [paths] {
-      MusicState& m = st();
-      for (std::size_t i = 0; i < kTrackCount; ++i) {
-        m.tracks[i] = paths[i].empty() ? nullptr : Mix_LoadMUS(paths[i].c_str());
-        m.loaded[i].store(true, std::memory_order_release);
-      }
-    };
+      s.paths[i] = dataFile(std::string("data/music/") + Music::kTracks[i] + ".mid");
 #ifdef __EMSCRIPTEN__
-    load();  // no threads in the browser build
+    loadTracks(nullptr);  // no threads in the browser build
 #else
-    s.loader = std::thread(load);
+    s.loader = SDL_CreateThread(loadTracks, "zd-music", nullptr);
+    if (!s.loader) loadTracks(nullptr);  // no thread: load here, once
 #endif
   }
   applyVolume(s.level);
@@ -189,7 +195,8 @@ void opened() {
 void closing() {
   MusicState& s = st();
   if (!s.open) return;
-  if (s.loader.joinable()) s.loader.join();
+  if (s.loader) SDL_WaitThread(s.loader, nullptr);
+  s.loader = nullptr;
   Mix_HaltMusic();
   for (std::size_t i = 0; i < kTrackCount; ++i) {
     if (s.tracks[i]) Mix_FreeMusic(s.tracks[i]);
