@@ -24,6 +24,8 @@ constexpr const char *kMissing = "the SDL library libSDL2-2.0.so.0 could not be 
   X(int, SDL_AudioInit, (const char *driver_name), (driver_name), -1)                              \
   X(int, SDL_CaptureMouse, (SDL_bool enabled), (enabled), -1)                                      \
   X(SDL_Cursor *, SDL_CreateSystemCursor, (SDL_SystemCursor id), (id), nullptr)                    \
+  X(SDL_Thread *, SDL_CreateThread, (SDL_ThreadFunction fn, const char *name, void *data),        \
+    (fn, name, data), nullptr)                                                                     \
   X(SDL_Window *, SDL_CreateWindow, (const char *title, int x, int y, int w, int h, Uint32 flags), \
     (title, x, y, w, h, flags), nullptr)                                                           \
   X(void, SDL_DestroyWindow, (SDL_Window * window), (window), )                                    \
@@ -77,6 +79,7 @@ constexpr const char *kMissing = "the SDL library libSDL2-2.0.so.0 could not be 
   X(int, SDL_SetWindowFullscreen, (SDL_Window * window, Uint32 flags), (window, flags), -1)        \
   X(int, SDL_ShowCursor, (int toggle), (toggle), 0)                                                \
   X(void, SDL_UnloadObject, (void *handle), (handle), )                                            \
+  X(void, SDL_WaitThread, (SDL_Thread * thread, int *status), (thread, status), )                 \
   X(void, SDL_WarpMouseInWindow, (SDL_Window * window, int x, int y), (window, x, y), )            \
   X(Uint32, SDL_WasInit, (Uint32 flags), (flags), 0)                                               \
   X(int, SDL_PushEvent, (SDL_Event * event), (event), -1)                                          \
