@@ -1,6 +1,9 @@
 #include "game/tennis/tennis_match.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "game/levels/level_catalogue.h"
 #include "game/signals/match_signals.h"
@@ -21,6 +24,13 @@ namespace {
 Object* entry(const std::vector<Object*>& list, int index) {
   if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
   return list[static_cast<std::size_t>(index)];
+}
+
+// "Player Score : 3" written from a buffer on the stack: a point in play builds no string.
+void logScore(const char* who, int score) {
+  char line[48];
+  int n = std::snprintf(line, sizeof line, "%s Score : %d", who, score);
+  if (n > 0) debugLog(std::string_view(line, std::min<std::size_t>(n, sizeof line - 1)));
 }
 
 void setText(UiText* t, int value) {
@@ -92,13 +102,13 @@ void TennisMatch::IncrementScoreOpposite() {
 void TennisMatch::pointToPlayer() {
   ++playerScore;
   setText(PlayerScoreTxt, playerScore);
-  debugLog("Player Score : " + std::to_string(playerScore));
+  logScore("Player", playerScore);
 }
 
 void TennisMatch::pointToBot() {
   ++botScore;
   setText(BotScoreTxt, botScore);
-  debugLog("Bot Score : " + std::to_string(botScore));
+  logScore("Bot", botScore);
 }
 
 void TennisMatch::PlayWrongSound() {

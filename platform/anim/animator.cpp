@@ -28,6 +28,8 @@ float Animator::getFloat(const std::string& name) const {
 
 void Animator::awake() {
   if (state_.empty()) state_ = defaultState;
+  // The scene's bool parameters get their place now, not the first time play sets one.
+  for (const auto& entry : boolStates) bools_.try_emplace(entry.first, false);
 }
 
 void Animator::update() {

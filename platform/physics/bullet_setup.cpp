@@ -22,6 +22,9 @@ void configureWorld(btDiscreteDynamicsWorld& world) {
   info.m_splitImpulse = 1;
   info.m_splitImpulsePenetrationThreshold = 0;
   info.m_erp2 = 0.5f;
+  // Each island is solved as it comes instead of being gathered into batches: the same
+  // impulses (islands share no moving body), and no batch lists that grow in play.
+  info.m_minimumSolverBatchSize = 1;
   world.getDispatchInfo().m_useContinuous = true;
   world.getDispatchInfo().m_allowedCcdPenetration = 0.01f;
 }

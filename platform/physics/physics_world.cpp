@@ -1,5 +1,7 @@
 // Membership and transforms of the Bullet world: which collision object stands for which
 // Collider, and how objects and bodies follow each other.
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -43,6 +45,24 @@ float bulletDamping(float drag, float dt) {
   return std::clamp(1.0f - std::pow(keep, 1.0f / dt), 0.0f, 1.0f);
 }
 
+// Bullet's island manager keeps its working lists private and grows them the first time a
+// step has more touching pairs or bodies than before, in the middle of play. An explicit
+// instantiation may name a private member, which is how the room is made once, up front.
+template <class Tag, typename Tag::type Member>
+struct Reach {
+  friend typename Tag::type memberOf(Tag) { return Member; }
+};
+struct IslandManifolds {
+  using type = btAlignedObjectArray<btPersistentManifold*> btSimulationIslandManager::*;
+  friend type memberOf(IslandManifolds);
+};
+struct IslandBodies {
+  using type = btAlignedObjectArray<btCollisionObject*> btSimulationIslandManager::*;
+  friend type memberOf(IslandBodies);
+};
+template struct Reach<IslandManifolds, &btSimulationIslandManager::m_islandmanifold>;
+template struct Reach<IslandBodies, &btSimulationIslandManager::m_islandBodies>;
+
 }  // namespace
 
 unsigned hierarchyStamp(const Object& o) {
@@ -66,6 +86,9 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
   events.reserve(2 * kPairsReserved);
   // The tree walks' stacks start at this size in every walk (pair finding and rays).
   for (btDbvt& tree : broadphase.m_sets) tree.m_stkStack.reserve(btDbvt::DOUBLE_STACKSIZE);
+  btSimulationIslandManager& islands = *world->getSimulationIslandManager();
+  (islands.*memberOf(IslandManifolds{})).reserve(ZdDispatcher::kManifoldsReserved);
+  (islands.*memberOf(IslandBodies{})).reserve(ZdSolver::kBodiesReserved);
   if (broadphase.m_rayTestStacks.size() > 0)
     broadphase.m_rayTestStacks[0].reserve(btDbvt::DOUBLE_STACKSIZE);
 }

@@ -11,6 +11,13 @@
 
 namespace zd {
 
+// An element reached by the walk and the one it lays out in, parents first: the rects can be
+// laid out again in one pass without looking up a parent.
+struct UiLayoutNode {
+  const UiElement* element;
+  int parent;  // index of the node it lays out in, or -1 for the stage
+};
+
 namespace {
 
 UiElement* parentElement(const Object& o) {
@@ -40,10 +47,13 @@ constexpr float kNarrowestStage = 4.0f / 3.0f;
 // One pass over the hierarchy; rects are laid out on the way down so each costs O(1).
 struct Walk {
   std::vector<UiDrawItem>& out;
+  std::vector<UiLayoutNode>* nodes = nullptr;  // filled when given
+  std::vector<int>* nodeOfSeq = nullptr;     // an item's node, by its seq
   int seq = 0;
   int nextLayerSeq = 0;
 
-  void visit(Object& o, const UiLayer* layer, int layerSeq, int sortOrder, PixelRect parent) {
+  void visit(Object& o, const UiLayer* layer, int layerSeq, int sortOrder, PixelRect parent,
+             int parentNode = -1) {
     if (o.destroyed() || !o.activeSelf()) return;
     for (auto& c : o.components()) {
       if (auto* l = dynamic_cast<UiLayer*>(c.get())) {
@@ -55,17 +65,27 @@ struct Walk {
       }
     }
     PixelRect own = parent;
+    int ownNode = parentNode;
     bool first = true;
     for (auto& c : o.components()) {
       auto* e = dynamic_cast<UiElement*>(c.get());
       if (!e) continue;
       PixelRect r = layoutIn(*e, e->fillScreen ? screen() : parent);
-      if (first) own = r;  // children lay out in the object's first element
+      int node = -1;
+      if (nodes) {
+        node = static_cast<int>(nodes->size());
+        nodes->push_back({e, parentNode});
+      }
+      if (first) {  // children lay out in the object's first element
+        own = r;
+        ownNode = node;
+      }
       first = false;
       if (!e->enabled() || dynamic_cast<UiLayer*>(e)) continue;
+      if (nodeOfSeq) nodeOfSeq->push_back(node);
       out.push_back({e, layer, sortOrder, layerSeq, seq++, r});
     }
-    for (Object* ch : o.children()) visit(*ch, layer, layerSeq, sortOrder, own);
+    for (Object* ch : o.children()) visit(*ch, layer, layerSeq, sortOrder, own, ownNode);
   }
 };
 
@@ -74,6 +94,9 @@ struct Walk {
 // the rects are laid out again, once a frame, since content may move an element.
 struct Memo {
   std::vector<UiDrawItem> items;
+  std::vector<UiLayoutNode> nodes;
+  std::vector<int> nodeOfSeq;
+  std::vector<PixelRect> rects;  // of the nodes, this frame
   long frame = -1;
   unsigned changes = 0;
   int width = 0, height = 0;
@@ -88,7 +111,7 @@ const std::vector<UiDrawItem>& UiTree::shown() {
   const Runtime* rt = Runtime::current();
   if (!m.valid || m.changes != Object::activityChanges() || m.width != Screen::width ||
       m.height != Screen::height || m.runtime != rt) {
-    collect(m.items);
+    collectInto(m.items, &m.nodes, &m.nodeOfSeq);
     m.changes = Object::activityChanges();
     m.width = Screen::width;
     m.height = Screen::height;
@@ -96,7 +119,18 @@ const std::vector<UiDrawItem>& UiTree::shown() {
     m.frame = Time::frameCount;
     m.valid = true;
   } else if (m.frame != Time::frameCount) {
-    for (UiDrawItem& it : m.items) it.rect = it.element->screenRect();
+    // As screenRect() lays them out, each parent once.
+    m.rects.resize(m.nodes.size());
+    const PixelRect stage = Ui::stage(), whole = screen();
+    for (std::size_t i = 0; i < m.nodes.size(); ++i) {
+      const UiLayoutNode& n = m.nodes[i];
+      const PixelRect& in = n.element->fillScreen ? whole
+                            : n.parent >= 0       ? m.rects[static_cast<std::size_t>(n.parent)]
+                                                  : stage;
+      m.rects[i] = layoutIn(*n.element, in);
+    }
+    for (UiDrawItem& it : m.items)
+      it.rect = m.rects[static_cast<std::size_t>(m.nodeOfSeq[static_cast<std::size_t>(it.seq)])];
     m.frame = Time::frameCount;
   }
   return m.items;
@@ -127,11 +161,16 @@ bool UiElement::shown() const {
   return true;
 }
 
-void UiTree::collect(std::vector<UiDrawItem>& out) {
+void UiTree::collect(std::vector<UiDrawItem>& out) { collectInto(out, nullptr, nullptr); }
+
+void UiTree::collectInto(std::vector<UiDrawItem>& out, std::vector<UiLayoutNode>* nodes,
+                         std::vector<int>* nodeOfSeq) {
   out.clear();
+  if (nodes) nodes->clear();
+  if (nodeOfSeq) nodeOfSeq->clear();
   Runtime* rt = Runtime::current();
   if (!rt) return;
-  Walk walk{out};
+  Walk walk{out, nodes, nodeOfSeq};
   for (auto& scene : rt->scenes().openScenes())
     for (auto& o : scene->objects())
       if (!o->parent()) walk.visit(*o, nullptr, -1, 0, Ui::stage());

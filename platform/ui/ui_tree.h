@@ -16,6 +16,8 @@ struct UiDrawItem {
   PixelRect rect;  // screenRect() as of the walk
 };
 
+struct UiLayoutNode;
+
 class UiTree {
  public:
   // Refills `out` (its storage is kept) with the shown elements in draw order.
@@ -25,6 +27,10 @@ class UiTree {
   static const std::vector<UiDrawItem>& shown();
   // The nearest UiButton on the element's object or above it.
   static UiButton* buttonOf(UiElement* e);
+
+ private:
+  static void collectInto(std::vector<UiDrawItem>& out, std::vector<UiLayoutNode>* nodes,
+                          std::vector<int>* nodeOfSeq);
 };
 
 }  // namespace zd

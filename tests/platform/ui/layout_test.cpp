@@ -66,6 +66,18 @@ TEST_F(UiLayout, NestedFractionsFollowTheScreen) {
       PixelRect r = it.element->screenRect();
       expectRect(it.rect, r.x, r.y, r.w, r.h);
     }
+    // The kept walk lays its rects out again in a later frame: content may move an element.
+    UiTree::shown();
+    panel->rect.x += 0.05f;
+    frames(1);
+    ASSERT_EQ(UiTree::shown().size(), 5u);
+    for (const UiDrawItem& it : UiTree::shown()) {
+      SCOPED_TRACE(it.element->object().name);
+      PixelRect r = it.element->screenRect();
+      expectRect(it.rect, r.x, r.y, r.w, r.h);
+    }
+    expectRect(panel->screenRect(), px + 0.05f * W, py, pw, ph);
+    panel->rect.x -= 0.05f;
   }
 }
 
