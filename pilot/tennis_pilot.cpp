@@ -67,6 +67,8 @@ void TennisPilot::lookUp() {
   sideR_ = scenes.find("TennisSidelineR");
   base_ = scenes.find("TennisBaseline");
   marker_ = scenes.find("TennisLandingMarker");
+  Object* stick = scenes.find("JoystickBase");
+  stick_ = stick ? stick->getComponent<UiElement>() : nullptr;
   lookedUp_ = start_ && ball_;
 }
 
@@ -318,7 +320,8 @@ void TennisPilot::steer(ScriptedInput& input, Vec3 me) {
   if (std::fabs(err.z) < 0.05f) dz = 0;
 
   // The on-screen stick when it is shown (it is the faster way), the keys otherwise.
-  UiElement* base = shownElement("JoystickBase");
+  // Found once with the rest of the scene; looked for by name while it has not been.
+  UiElement* base = stick_ ? (stick_->shown() ? stick_ : nullptr) : shownElement("JoystickBase");
   if (!base) {
     dragging_ = false;
     input.release();

@@ -18,6 +18,7 @@ class Object;
 class Player;
 class ScriptedInput;
 class UiButton;
+class UiElement;
 
 enum class TennisStyle { Expert, Novice };
 
@@ -75,6 +76,7 @@ class TennisPilot {
   Object* sideR_ = nullptr;
   Object* base_ = nullptr;
   Object* marker_ = nullptr;
+  UiElement* stick_ = nullptr;  // the on-screen stick's base
 
   double popupSeen_ = -1;  // when the start popup was first seen (real seconds)
   std::array<Sighting, 128> seen_{};

@@ -160,15 +160,13 @@ void PhysicsWorldImpl::collectPairs() {
 }
 
 // Bullet sweeps fast bodies against solids only. A fast body that crossed a thin trigger
-// within one step is found by sweeping its shape along the step's path.
+// within one step is found by sweeping its shape along the step's path. The world has few
+// triggers: each is tried against the path's box directly, which finds the same ones as a walk
+// of the broadphase at a fraction of its cost.
 void PhysicsWorldImpl::sweepTriggers() {
   struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
     PhysicsWorldImpl* w = nullptr;
     PhysicsEntry* self = nullptr;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      PhysicsEntry* o = entryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-      return o && o->trigger && o->object != self->object;
-    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
       // m_closestHitFraction stays 1, so every trigger on the path is reported.
       PhysicsEntry* o = entryOf(r.m_hitCollisionObject);
@@ -187,7 +185,21 @@ void PhysicsWorldImpl::sweepTriggers() {
     cb.w = this;
     cb.self = &e;
     btTransform from(now.getRotation(), e.prevPos);
-    world->convexSweepTest(e.shape.get(), from, now, cb, 0);
+    btVector3 lo, hi, lo2, hi2;
+    e.shape->getAabb(from, lo, hi);
+    e.shape->getAabb(now, lo2, hi2);
+    lo.setMin(lo2);
+    hi.setMax(hi2);
+    for (const auto& tp : entries) {
+      PhysicsEntry& t = *tp;
+      if (!t.trigger || t.object == e.object || !t.body->isInWorld()) continue;
+      btVector3 tlo, thi;
+      t.body->getAabb(tlo, thi);
+      if (!TestAabbAgainstAabb2(lo, hi, tlo, thi)) continue;
+      btCollisionWorld::objectQuerySingle(e.shape.get(), from, now, t.body.get(),
+                                          t.body->getCollisionShape(), t.body->getWorldTransform(),
+                                          cb, 0);
+    }
   }
 }
 

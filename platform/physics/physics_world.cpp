@@ -163,6 +163,7 @@ void PhysicsWorldImpl::build(PhysicsEntry& e) {
   info.m_restitution = c.material.bounciness;
   info.m_friction = c.material.friction;
   e.body = std::make_unique<btRigidBody>(info);
+  e.applied.valid = false;  // a new body has none of them yet
   btRigidBody& b = *e.body;
   b.setUserPointer(&e);
   b.setContactProcessingThreshold(0);
@@ -184,6 +185,12 @@ void PhysicsWorldImpl::build(PhysicsEntry& e) {
 void PhysicsWorldImpl::applyBodySettings(PhysicsEntry& e, float dt) {
   Rigidbody& rb = *e.rb;
   btRigidBody& b = *e.body;
+  PhysicsEntry::Applied& a = e.applied;
+  if (a.valid && a.dt == dt && a.gravity == gravity && a.drag == rb.drag &&
+      a.angularDrag == rb.angularDrag && a.useGravity == rb.useGravity &&
+      a.freezeRotation == rb.freezeRotation && a.continuous == rb.continuous)
+    return;
+  a = {gravity, rb.drag, rb.angularDrag, dt, rb.useGravity, rb.freezeRotation, rb.continuous, true};
   b.setGravity(rb.useGravity ? toBt(gravity) : btVector3(0, 0, 0));
   b.setDamping(bulletDamping(rb.drag, dt), bulletDamping(rb.angularDrag, dt));
   b.setAngularFactor(rb.freezeRotation ? 0.0f : 1.0f);

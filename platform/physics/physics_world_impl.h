@@ -37,6 +37,13 @@ struct PhysicsEntry {
   btVector3 prevPos{0, 0, 0};  // centre before the step, for the trigger sweep
   btVector3 preVel{0, 0, 0};   // velocity before the step, for contact records
   std::size_t index = 0;       // place in PhysicsWorldImpl::entries
+  // The Rigidbody's settings as last given to the body: most steps change none of them.
+  struct Applied {
+    Vec3 gravity;
+    float drag = 0, angularDrag = 0, dt = 0;
+    bool useGravity = false, freezeRotation = false, continuous = false;
+    bool valid = false;
+  } applied;
 };
 
 // What a Rigidbody's handle points at: registered, with or without a body yet.
