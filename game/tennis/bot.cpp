@@ -42,7 +42,7 @@ void Bot::onTriggerEnter(Object& other) {
   Shot& shot = PickShot();
   Vec3 d = (PickTarget() - object().position()).normalized();
   if (auto* rb = other.getComponent<Rigidbody>())
-    rb->setVelocity(d * shot.hitForce + Vec3{0, shot.upForce, 0});
+    rb->setVelocity(shot.velocity(d));
 
   if (_gM) _gM->PlaytHitSound(object().getComponent<AudioSource>());
   if (animator)
@@ -69,12 +69,7 @@ Task Bot::SettingBotAILevel(AILevel aILevel) {
 
 void Bot::SetDifficultyValues(float TopUp, float TopHit, float FlatUp, float FlatHit, float speed) {
   if (!shotManager) shotManager = object().getComponent<ShotManager>();
-  if (shotManager) {
-    shotManager->topSpin.upForce = TopUp;
-    shotManager->topSpin.hitForce = TopHit;
-    shotManager->flat.upForce = FlatUp;
-    shotManager->flat.hitForce = FlatHit;
-  }
+  if (shotManager) shotManager->setForces(TopUp, TopHit, FlatUp, FlatHit);
   this->speed = speed;
 }
 

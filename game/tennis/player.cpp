@@ -80,7 +80,7 @@ void Player::onTriggerEnter(Object& other) {
   Vec3 target = savedQuest() >= 8 ? PickTarget() : (aimTarget ? aimTarget->position() : Vec3{});
   Vec3 d = (target - object().position()).normalized();
   if (auto* rb = other.getComponent<Rigidbody>())
-    rb->setVelocity(d * currentShot->hitForce + Vec3{0, currentShot->upForce, 0});
+    rb->setVelocity(currentShot->velocity(d));
 
   if (_gM) _gM->PlaytHitSound(object().getComponent<AudioSource>());
   if (kickFlash) kickFlash->flash(other.position());
@@ -107,12 +107,7 @@ Task Player::SettingPlayerLevel(PlayerLevel playerLevel) {
 void Player::SetDifficultyValues(float TopUp, float TopHit, float FlatUp, float FlatHit,
                                  float speed, float colliderSizeX) {
   if (!shotManager) shotManager = object().getComponent<ShotManager>();
-  if (shotManager) {
-    shotManager->topSpin.upForce = TopUp;
-    shotManager->topSpin.hitForce = TopHit;
-    shotManager->flat.upForce = FlatUp;
-    shotManager->flat.hitForce = FlatHit;
-  }
+  if (shotManager) shotManager->setForces(TopUp, TopHit, FlatUp, FlatHit);
   // The level sets the joystick's pace; the keyboard keeps the character's own speed.
   if (joystick) joystick->setSpeed(speed);
   if (Collider* zone = hitZone()) {

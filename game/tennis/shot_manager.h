@@ -10,6 +10,13 @@ class ShotManager : public Component {
  public:
   Shot topSpin;
   Shot flat;
+
+  void setForces(float topUp, float topHit, float flatUp, float flatHit) {
+    topSpin.upForce = topUp;
+    topSpin.hitForce = topHit;
+    flat.upForce = flatUp;
+    flat.hitForce = flatHit;
+  }
 };
 
 }  // namespace zd

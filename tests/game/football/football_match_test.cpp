@@ -20,34 +20,7 @@
 namespace zd::test {
 namespace {
 
-class FootballMatch : public FootballScene {
- protected:
-  // A flick from the ball towards the world point `aim`, as a finger would do it.
-  void flickAt(Vec3 aim, float upPixels = 260) {
-    Camera* cam = Camera::main();
-    ASSERT_NE(cam, nullptr);
-    Vec3 to = cam->worldToScreenPoint(aim);
-    input.press({to.x, to.y - upPixels});
-    frames(1);
-    input.press({to.x, to.y});
-    frames(1);
-    input.release();
-    frames(1);
-  }
-  // Frames until the ball is back on the spot for the next turn.
-  bool nextTurn(int maxFrames = 600) {
-    int before = linesWith("<color=#c3ff55>Reset Ball Pos, x = 0, z = -24</color>");
-    for (int i = 0; i < maxFrames; ++i) {
-      frames(1);
-      if (linesWith("<color=#c3ff55>Reset Ball Pos, x = 0, z = -24</color>") > before) {
-        frames(2);
-        return true;
-      }
-    }
-    return false;
-  }
-  int score() const { return std::stoi(gm->football.score->text); }
-};
+class FootballMatch : public FootballScene {};
 
 TEST_F(FootballMatch, SixTriesGiveSixShotsAndTheFirstTurnCostsNone) {
   openLevel(2);

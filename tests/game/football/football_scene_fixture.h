@@ -22,6 +22,7 @@
 #include "platform/kick/goalkeeper.h"
 #include "platform/physics/bullet_world.h"
 #include "platform/physics/physics.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
 #include "platform/store/store.h"
@@ -78,6 +79,32 @@ class FootballScene : public ::testing::Test {
     return MatchOutcome::None;
   }
   void frames(int n) { rt.runFrames(n, kDt); }
+  // A flick from the ball towards the world point `aim`, as a finger would do it.
+  void flickAt(Vec3 aim, float upPixels = 260) {
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    Vec3 to = cam->worldToScreenPoint(aim);
+    input.press({to.x, to.y - upPixels});
+    frames(1);
+    input.press({to.x, to.y});
+    frames(1);
+    input.release();
+    frames(1);
+  }
+  // Frames until the ball is back on the spot for the next turn.
+  bool nextTurn(int maxFrames = 600) {
+    const std::string reset = "<color=#c3ff55>Reset Ball Pos, x = 0, z = -24</color>";
+    int before = linesWith(reset);
+    for (int i = 0; i < maxFrames; ++i) {
+      frames(1);
+      if (linesWith(reset) > before) {
+        frames(2);
+        return true;
+      }
+    }
+    return false;
+  }
+  int score() const { return std::stoi(gm->football.score->text); }
   int linesWith(const std::string& line) const {
     int n = 0;
     for (const std::string& l : Log::captured()) n += l == line ? 1 : 0;

@@ -14,34 +14,10 @@ namespace {
 
 class Stadium : public FootballScene {
  protected:
-  void flickAt(Vec3 aim, float upPixels = 260) {
-    Camera* cam = Camera::main();
-    ASSERT_NE(cam, nullptr);
-    Vec3 to = cam->worldToScreenPoint(aim);
-    input.press({to.x, to.y - upPixels});
-    frames(1);
-    input.press({to.x, to.y});
-    frames(1);
-    input.release();
-    frames(1);
-  }
   Crowd* crowd() {
     Object* o = find("Stadium");
     return o ? o->getComponent<Crowd>() : nullptr;
   }
-  bool nextTurn(int maxFrames = 600) {
-    const std::string reset = "<color=#c3ff55>Reset Ball Pos, x = 0, z = -24</color>";
-    int before = linesWith(reset);
-    for (int i = 0; i < maxFrames; ++i) {
-      frames(1);
-      if (linesWith(reset) > before) {
-        frames(2);
-        return true;
-      }
-    }
-    return false;
-  }
-  int score() const { return std::stoi(gm->football.score->text); }
   // The highest excitement over `n` frames.
   float peakOver(int n) {
     float peak = 0;
