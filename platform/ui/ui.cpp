@@ -112,6 +112,7 @@ const std::vector<UiDrawItem>& UiTree::shown() {
   if (!m.valid || m.changes != Object::activityChanges() || m.width != Screen::width ||
       m.height != Screen::height || m.runtime != rt) {
     collectInto(m.items, &m.nodes, &m.nodeOfSeq);
+    ++walks_;
     m.changes = Object::activityChanges();
     m.width = Screen::width;
     m.height = Screen::height;

@@ -50,8 +50,13 @@ void UiModule::sampleInput() {
     if (std::find(nav_.begin(), nav_.end(), focused_) == nav_.end()) focused_ = nullptr;
   }
   focusNewDefault();
-  for (auto& it : items_)
-    if (auto* b = dynamic_cast<UiButton*>(it.element)) b->focused = b == focused_;
+  if (buttonsOf_ != UiTree::walks()) {
+    buttons_.clear();
+    for (auto& it : items_)
+      if (auto* b = dynamic_cast<UiButton*>(it.element)) buttons_.push_back(b);
+    buttonsOf_ = UiTree::walks();
+  }
+  for (UiButton* b : buttons_) b->focused = b == focused_;
   handlePointer();
   handleKeys();
 }

@@ -35,6 +35,8 @@ class UiModule : public FrameModule {
 
   std::vector<UiDrawItem> items_;
   std::vector<UiButton*> nav_;
+  std::vector<UiButton*> buttons_;  // of items_, as of the walk numbered buttonsOf_
+  unsigned buttonsOf_ = ~0u;
   bool uiPress_ = false;  // the press being held started on the UI
   UiButton* pressed_ = nullptr;
   bool pressedValid_ = false;

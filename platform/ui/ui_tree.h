@@ -25,10 +25,13 @@ class UiTree {
   // The same list, walked at most once until the frame, the screen or anything active or
   // present changes. Valid until the next call.
   static const std::vector<UiDrawItem>& shown();
+  // Goes up each time shown() walks the tree again: its elements stay the same in between.
+  static unsigned walks() { return walks_; }
   // The nearest UiButton on the element's object or above it.
   static UiButton* buttonOf(UiElement* e);
 
  private:
+  static inline unsigned walks_ = 0;
   static void collectInto(std::vector<UiDrawItem>& out, std::vector<UiLayoutNode>* nodes,
                           std::vector<int>* nodeOfSeq);
 };
