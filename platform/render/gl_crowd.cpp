@@ -94,6 +94,36 @@ struct CrowdInstance {
 
 const void* offsetPtr(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
+// The card's corners per vertex, the members per instance.
+void makeVertexArray(const CrowdInstance* data, std::size_t count, GLuint quadVbo, GLuint quadIbo,
+                     GLuint& vao, GLuint& vbo) {
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glVertexAttribDivisor(0, 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+  glGenBuffers(1, &vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(CrowdInstance)), data,
+               GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(CrowdInstance);
+  const struct {
+    GLuint loc;
+    GLint size;
+    std::size_t offset;
+  } attrs[] = {{1, 4, offsetof(CrowdInstance, seat)},
+               {2, 4, offsetof(CrowdInstance, shirt)},
+               {3, 3, offsetof(CrowdInstance, look)}};
+  for (const auto& a : attrs) {
+    glEnableVertexAttribArray(a.loc);
+    glVertexAttribPointer(a.loc, a.size, GL_FLOAT, GL_FALSE, stride, offsetPtr(a.offset));
+    glVertexAttribDivisor(a.loc, 1);
+  }
+  glBindVertexArray(0);
+}
+
 GLuint compile(GLenum type, const std::string& src) {
   GLuint s = glCreateShader(type);
   const char* text = src.c_str();
@@ -216,33 +246,45 @@ GlCrowds::Buffer& GlCrowds::buffer(Crowd& crowd) {
     data.push_back({{m.seat.x, m.seat.y, m.seat.z, m.facing},
                     {m.shirt.r, m.shirt.g, m.shirt.b, m.height},
                     {m.phase, m.mirrored ? 1.0f : 0.0f, m.crop}});
-  glGenVertexArrays(1, &b.vao);
-  glBindVertexArray(b.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-  glVertexAttribDivisor(0, 0);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-  glGenBuffers(1, &b.vbo);
-  glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(CrowdInstance)),
-               data.data(), GL_STATIC_DRAW);
-  const GLsizei stride = sizeof(CrowdInstance);
-  const struct {
-    GLuint loc;
-    GLint size;
-    std::size_t offset;
-  } attrs[] = {{1, 4, offsetof(CrowdInstance, seat)},
-               {2, 4, offsetof(CrowdInstance, shirt)},
-               {3, 3, offsetof(CrowdInstance, look)}};
-  for (const auto& a : attrs) {
-    glEnableVertexAttribArray(a.loc);
-    glVertexAttribPointer(a.loc, a.size, GL_FLOAT, GL_FALSE, stride, offsetPtr(a.offset));
-    glVertexAttribDivisor(a.loc, 1);
-  }
-  glBindVertexArray(0);
+  makeVertexArray(data.data(), data.size(), quadVbo_, quadIbo_, b.vao, b.vbo);
   b.count = static_cast<GLsizei>(data.size());
   return b;
+}
+
+bool GlCrowds::prepare() {
+  if (prepared_ == 0) {
+    prepared_ = 1;
+    return !ready();
+  }
+  if (!ok_ || prepared_ >= 3) return true;
+  glActiveTexture(GL_TEXTURE0);
+  if (prepared_++ == 1) {
+    bindSheet();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return false;
+  }
+  glUseProgram(program_);
+  const Mat4 identity;
+  glUniformMatrix4fv(viewProj_, 1, GL_FALSE, identity.m);
+  glUniform1i(sheetLoc_, 0);
+  bindSheet();
+  // The state the crowd is drawn in: depth tested and written, not blended, not culled.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  const CrowdInstance one{};
+  GLuint vao = 0, vbo = 0;
+  makeVertexArray(&one, 1, quadVbo_, quadIbo_, vao, vbo);
+  glBindVertexArray(vao);
+  glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, 1);
+  glBindVertexArray(0);
+  glDeleteVertexArrays(1, &vao);
+  glDeleteBuffers(1, &vbo);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glUseProgram(0);
+  return true;
 }
 
 void GlCrowds::draw(const std::vector<Crowd*>& crowds, const CrowdView& view, DrawStats& stats) {

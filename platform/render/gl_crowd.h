@@ -34,6 +34,10 @@ class GlCrowds {
 
   // Leaves the depth test on and culling off; the caller restores what it needs.
   void draw(const std::vector<Crowd*>& crowds, const CrowdView& view, DrawStats& stats);
+  // Behind the loading screen, one step a call: makes the program, then the sheet, then draws
+  // one figure into the bound framebuffer's first pixel, so the first frame with a crowd
+  // compiles nothing. True when all are done (or the crowds cannot be drawn).
+  bool prepare();
 
  private:
   struct Buffer {
@@ -46,6 +50,7 @@ class GlCrowds {
   Buffer& buffer(Crowd& crowd);
 
   bool tried_ = false, ok_ = false;
+  int prepared_ = 0;  // steps done by prepare()
   GLuint program_ = 0, sheet_ = 0, quadVbo_ = 0, quadIbo_ = 0;
   unsigned sheetVersion_ = ~0u;
   GLint viewProj_ = -1, time_ = -1, excite_ = -1, lightDir_ = -1, lightColor_ = -1, ambient_ = -1,

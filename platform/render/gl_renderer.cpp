@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #endif
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -64,6 +65,12 @@ struct GlRenderer::Impl {
   GLuint boundTex = 0;
   bool frontCw = true;
   bool culling = true;
+  std::size_t warmed = 0;  // draw states done by prepareDraws
+  Texture warmTexture;     // stands for the scene's textures (same format and filtering)
+
+  ~Impl() {
+    if (warmTexture.glId) glDeleteTextures(1, &warmTexture.glId);
+  }
 
   void bindTexture(GLuint t) {
     if (t == boundTex) return;
@@ -144,6 +151,138 @@ bool GlRenderer::prepareTexture(Texture& t) {
 
 bool GlRenderer::init(std::string* error) { return impl_->res.init(error); }
 
+namespace {
+
+// What drawScenes draws with: program, blending (with the depth write off), culling, the
+// shadows' polygon offset and texture.
+enum class WarmProgram { Cutout, Textured, Plain, Ribbon, Crowd };
+enum class WarmTexture { None, Scene, Blob };
+struct WarmState {
+  WarmProgram program;
+  bool blend, cull, offset;
+  WarmTexture texture;
+};
+
+constexpr WarmState kWarmStates[] = {
+    {WarmProgram::Textured, false, true, false, WarmTexture::Scene},
+    {WarmProgram::Plain, false, true, false, WarmTexture::None},
+    {WarmProgram::Cutout, false, true, false, WarmTexture::Scene},
+    {WarmProgram::Textured, true, true, true, WarmTexture::Blob},
+    {WarmProgram::Textured, true, true, false, WarmTexture::Scene},
+    {WarmProgram::Plain, true, true, false, WarmTexture::None},
+    {WarmProgram::Cutout, true, true, false, WarmTexture::Scene},
+    {WarmProgram::Textured, false, false, false, WarmTexture::Scene},
+    {WarmProgram::Plain, false, false, false, WarmTexture::None},
+    {WarmProgram::Cutout, false, false, false, WarmTexture::Scene},
+    {WarmProgram::Textured, true, false, false, WarmTexture::Scene},
+    {WarmProgram::Plain, true, false, false, WarmTexture::None},
+    {WarmProgram::Cutout, true, false, false, WarmTexture::Scene},
+    {WarmProgram::Ribbon, true, false, false, WarmTexture::None},
+    {WarmProgram::Crowd, false, false, false, WarmTexture::None},
+};
+
+}  // namespace
+
+bool GlRenderer::prepareDraws(double budgetMs) {
+  Impl& s = *impl_;
+  constexpr std::size_t kCount = std::size(kWarmStates);
+  if (s.warmed >= kCount) return true;
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  if (s.warmTexture.rgba.empty()) {
+    s.warmTexture.width = s.warmTexture.height = 2;
+    s.warmTexture.rgba.assign(2 * 2 * 4, 255);
+    s.warmTexture.version = 1;
+  }
+  glActiveTexture(GL_TEXTURE0);
+  s.res.uploadTexture(s.warmTexture);
+  DrawItem quad;
+  quad.mesh = {MeshKind::Quad, 0, 0};
+  DrawItem blob = quad;
+  blob.shadow = true;
+  DrawItem textured = quad;
+  textured.texture = &s.warmTexture;
+  // One instance in the corner pixel; whatever it leaves, the frame's clear covers.
+  DrawInstance one{};
+  for (int i = 0; i < 4; ++i) one.model[i * 5] = 1;
+  for (int i = 0; i < 3; ++i) one.normal[i * 4] = 1;
+  one.uv[0] = one.uv[1] = 1;
+  one.tint[0] = one.tint[1] = one.tint[2] = one.tint[3] = 1;
+  static const std::vector<DrawInstance> instances(1, one);
+  static const std::vector<RibbonVertex> ribbon(3);
+  const Mat4 identity;
+  glViewport(0, 0, 1, 1);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  s.frontCw = true;
+  s.culling = true;
+  s.bound = nullptr;
+  s.boundTex = 0;
+  auto spent = [&] {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMs;
+  };
+  while (s.warmed < kCount) {
+    const WarmState& w = kWarmStates[s.warmed];
+    if (w.program == WarmProgram::Crowd) {
+      // Its own program and state, in a few steps, each about as long as one of ours.
+      if (s.crowds.prepare()) ++s.warmed;
+      s.culling = false;
+      if (spent()) break;
+      continue;
+    }
+    ++s.warmed;
+    if (w.blend) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+      glDisable(GL_BLEND);
+    }
+    glDepthMask(w.blend ? GL_FALSE : GL_TRUE);
+    if (w.offset) {
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(-1, -1);
+    }
+    if (w.program == WarmProgram::Ribbon) {
+      glUseProgram(s.res.ribbonProgram());
+      s.bound = nullptr;
+      glUniformMatrix4fv(s.res.ribbonViewProj(), 1, GL_FALSE, identity.m);
+      s.res.uploadRibbons(ribbon);
+      glDisable(GL_CULL_FACE);
+      s.culling = false;
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+    } else {
+      const DrawItem& item = w.texture == WarmTexture::Blob    ? blob
+                             : w.texture == WarmTexture::Scene ? textured
+                                                               : quad;
+      DrawItem it = item;
+      it.cutout = w.program == WarmProgram::Cutout;
+      it.twoSided = !w.cull;
+      const LitProgram& p = s.res.lit(it.cutout, it.texture || it.shadow);
+      s.use(p);
+      glUniform1i(p.tex, 0);
+      glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, identity.m);
+      s.instanceVbo = s.res.uploadInstances(instances);
+      s.drawBatch(it, 0, 1, w.blend);
+    }
+    if (w.offset) glDisable(GL_POLYGON_OFFSET_FILL);
+    if (spent()) break;
+  }
+  s.stats = {};
+  glBindVertexArray(0);
+  glUseProgram(0);
+  s.bound = nullptr;
+  s.boundTex = 0;
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  glDisable(GL_BLEND);
+  return s.warmed >= kCount;
+}
+
 void GlRenderer::drawScenes(const SceneManager& scenes, int width, int height) {
   Impl& s = *impl_;
   s.stats = {};
@@ -181,8 +320,8 @@ void GlRenderer::drawScenes(const SceneManager& scenes, int width, int height) {
   const DrawLight& light = list.light();
   const Color& sky = RenderSettings::skyAmbient;
   const Color& ground = RenderSettings::groundAmbient;
-  for (const LitProgram* p : {&s.res.lit(true, true), &s.res.lit(false, true),
-                              &s.res.lit(false, false)}) {
+  for (const LitProgram* p :
+       {&s.res.lit(true, true), &s.res.lit(false, true), &s.res.lit(false, false)}) {
     glUseProgram(p->id);
     glUniform1i(p->tex, 0);
     glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, viewProj.m);

@@ -27,6 +27,11 @@ class GlRenderer {
   const DrawStats& stats() const;
   // Uploads a texture ahead of its first draw (behind the loading screen); true when it did.
   bool prepareTexture(Texture& t);
+  // Draws each program with each state the frame uses once, into one pixel of the bound
+  // framebuffer, until `budgetMs` is spent; true when all are done. A software rasteriser
+  // compiles a shader for each such pair on its first draw, so the loading screen pays for it
+  // instead of the new scene's first frame.
+  bool prepareDraws(double budgetMs);
 
  private:
   struct Impl;

@@ -302,4 +302,15 @@ const DrawStats* Presenter::lastStats() const { return impl_ ? &impl_->renderer.
 
 bool Presenter::prepareTexture(Texture& t) { return impl_ && impl_->renderer.prepareTexture(t); }
 
+bool Presenter::prepareDraws(double budgetMs) {
+  if (!impl_) return true;
+  Impl& s = *impl_;
+  if (!s.drewFrame) return false;
+  // Into the frame's own target, whose formats pick the shader a software rasteriser builds.
+  glBindFramebuffer(GL_FRAMEBUFFER, s.direct ? 0 : s.msFbo ? s.msFbo : s.fbo);
+  const bool done = s.renderer.prepareDraws(budgetMs);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return done;
+}
+
 }  // namespace zd

@@ -53,6 +53,10 @@ class Presenter : public FrameModule {
   const DrawStats* lastStats() const;
   // Uploads a texture ahead of its first draw; true when it did (false with no window).
   bool prepareTexture(Texture& t);
+  // Draws the scene's program and state pairs once each, off the picture, for up to
+  // `budgetMs`; true when all are done (or there is no window). Nothing before the first
+  // frame, which has enough to do.
+  bool prepareDraws(double budgetMs);
 
  private:
   SDL_Window* window_ = nullptr;

@@ -15,6 +15,8 @@ void TextureWarmer::draw() {
   auto spent = [&] {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMs;
   };
+  // The draw states first: their shaders are the largest single costs of a first frame.
+  if (presenter && !presenter->prepareDraws(budgetMs) && spent()) return;
   // Materials first: they are what meshes draw with, so their textures are made and uploaded
   // before the ones only the UI or another scene shows, which are then only made.
   for (auto& [name, material] : assetStore().materials) {

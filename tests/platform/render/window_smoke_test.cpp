@@ -277,6 +277,42 @@ TEST_P(WindowSmoke, ACrowdShowsOnItsRowAndLeavesTheMeshesWhole) {
   EXPECT_TRUE(crowd->laidOut());
 }
 
+TEST_P(WindowSmoke, PreparingTheDrawStatesLeavesThePictureAsItWas) {
+  Texture* checker = &Assets::texture("SmokeChecker", [](Texture& t) {
+    procedural::checker(t, Color::rgb(240, 240, 240), Color::rgb(30, 30, 30), 8, 64);
+  });
+  Material plain, textured, glass;
+  plain.color = Color::rgb(220, 30, 30);
+  textured.mainTexture = checker;
+  glass.color = Color(0.2f, 0.9f, 0.2f, 0.5f);
+  glass.transparent = true;
+  openScene("Prepared", [&](Scene& s) {
+    addCamera(s);
+    addBox(s, {-1.2f, 0, 5}, 1, &plain);
+    addBox(s, {1.2f, 0, 5}, 1, &textured);
+    addBox(s, {0, 0.2f, 4}, 1, &glass);
+  });
+  shoot();
+  const std::vector<unsigned char> unprepared = pixels;
+
+  // A new window's renderer, prepared a state at a time after its first frame.
+  presenter.close();
+  WindowOptions o;
+  o.width = 320;
+  o.height = 240;
+  o.vsync = false;
+  ASSERT_TRUE(presenter.open(o));
+  EXPECT_FALSE(presenter.prepareDraws(100)) << "nothing before the first frame";
+  frames(1);
+  EXPECT_FALSE(presenter.prepareDraws(0)) << "a budget of nothing still does one, not all";
+  int calls = 1;
+  while (!presenter.prepareDraws(0) && calls < 100) ++calls;
+  EXPECT_LT(calls, 100);
+  EXPECT_TRUE(presenter.prepareDraws(0)) << "done stays done";
+  shoot();
+  EXPECT_TRUE(pixels == unprepared) << "a state the preparing left behind shows in the frame";
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, WindowSmoke, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Multisampled" : "Default"; });
 
