@@ -4,6 +4,7 @@
 
 #include "content/build_helpers.h"
 #include "content/menu_style.h"
+#include "content/stands.h"
 #include "content/tennis_set.h"
 #include "game/menus/about_panel.h"
 #include "game/menus/loading_canvas_menu.h"
@@ -22,6 +23,7 @@
 #include "platform/audio/music.h"
 #include "platform/render/assets.h"
 #include "platform/render/character_model.h"
+#include "platform/render/crowd.h"
 #include "platform/render/procedural.h"
 #include "platform/scene/object.h"
 #include "platform/ui/back_key_close.h"
@@ -394,21 +396,24 @@ void buildMenuBackdrop(Scene& s) {
                   &boardMat)
       .getComponent<MeshRenderer>()
       ->uvScale = {6, 1};
-  Texture& crowd = Assets::texture("MenuCrowd", [=](Texture& tex) {
-    procedural::checker(tex, Color::rgb(200, 60, 60), Color::rgb(60, 70, 160), 48);
-  });
-  for (int tier = 0; tier < 4; ++tier) {
-    // Each tier a little darker, so the stand reads as steps.
-    const float k = 1.0f - 0.1f * static_cast<float>(tier);
-    Material& crowdMat = material("MenuCrowdMat" + std::to_string(tier), Color(k, k, k));
-    crowdMat.mainTexture = &crowd;
-    const float y = 1.4f + 1.3f * static_cast<float>(tier),
-                z = 15 + 1.6f * static_cast<float>(tier);
-    localMeshObject(s, &root, "BackdropStand" + std::to_string(tier), MeshKind::Box, {0, y, z},
-                    {70, 1.4f, 1.6f}, &crowdMat)
-        .getComponent<MeshRenderer>()
-        ->uvScale = {12, 1};
-  }
+  // The same stand and crowd as the matches' ground, so the menus show the stadium played in.
+  Object& stadium = s.createObject("BackdropStadium", &root);
+  auto* crowd = stadium.addComponent<Crowd>();
+  crowd->seed = 17;
+  crowd->shirts = {Color::rgb(30, 110, 220), Color::rgb(250, 250, 250), Color::rgb(250, 200, 40),
+                   Color::rgb(230, 60, 40),  Color::rgb(40, 170, 90),   Color::rgb(255, 140, 30)};
+  StandSpec behind;
+  behind.front = {0, 0, 14.5f};
+  behind.facing = 180;
+  behind.length = 80;
+  behind.rows = 10;
+  behind.firstSeat = 1.4f;
+  behind.roof = false;  // a roof would sit behind the title
+  stand(s, &stadium, "BackdropStand", behind,
+        {&material("MenuStandSteps", Color::rgb(150, 160, 182)),
+         &material("MenuStandWall", Color::rgb(84, 108, 160)),
+         &material("MenuStandRoof", Color::rgb(232, 236, 244))},
+        *crowd);
 
   // The ball on the spot and the two sides' first characters.
   Material& ballMat = material("MenuBallMat", kWhite);
