@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/crowd.h"
+#include "platform/render/gl_resources.h"
 #include "platform/render/gl_shaders.h"
 #include "platform/render/texture.h"
 
@@ -124,23 +125,6 @@ void makeVertexArray(const CrowdInstance* data, std::size_t count, GLuint quadVb
   glBindVertexArray(0);
 }
 
-GLuint compile(GLenum type, const std::string& src) {
-  GLuint s = glCreateShader(type);
-  const char* text = src.c_str();
-  glShaderSource(s, 1, &text, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    debugLog(std::string("crowd shader: ") + log);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 }  // namespace
 
 GlCrowds::~GlCrowds() {
@@ -161,30 +145,13 @@ bool GlCrowds::ready() {
   static_assert(kCrowdCardWidth == 0.7f && kCrowdCardTop == 0.95f && kCrowdSeatedWidth == 0.56f &&
                     kCrowdSeatedTop == 0.83f,
                 "the shader's cards below");
-  GLuint v = compile(GL_VERTEX_SHADER,
-                     glsl::source(kCrowdVertex,
-                                  "#define CARD_WIDTH 0.7\n#define CARD_TOP 0.95\n"
-                                  "#define SEATED_WIDTH 0.56\n#define SEATED_TOP 0.83\n"));
-  GLuint f = compile(GL_FRAGMENT_SHADER, glsl::source(kCrowdFragment));
-  if (!v || !f) {
-    if (v) glDeleteShader(v);
-    if (f) glDeleteShader(f);
-    return false;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, v);
-  glAttachShader(program_, f);
-  glLinkProgram(program_);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint linked = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-    debugLog(std::string("crowd shader: ") + log);
-    glDeleteProgram(program_);
-    program_ = 0;
+  std::string error;
+  program_ = linkProgram(glsl::source(kCrowdVertex,
+                                      "#define CARD_WIDTH 0.7\n#define CARD_TOP 0.95\n"
+                                      "#define SEATED_WIDTH 0.56\n#define SEATED_TOP 0.83\n"),
+                         glsl::source(kCrowdFragment), &error);
+  if (!program_) {
+    debugLog("crowd " + error);
     return false;
   }
   auto loc = [&](const char* n) { return glGetUniformLocation(program_, n); };

@@ -12,9 +12,7 @@ namespace zd {
 
 using namespace gl;
 
-namespace {
-
-GLuint compileShader(GLenum type, const std::string& src, std::string* error) {
+static GLuint compileShader(GLenum type, const std::string& src, std::string* error) {
   GLuint s = glCreateShader(type);
   const char* text = src.c_str();
   glShaderSource(s, 1, &text, nullptr);
@@ -56,6 +54,8 @@ GLuint linkProgram(const std::string& vs, const std::string& fs, std::string* er
   }
   return p;
 }
+
+namespace {
 
 const void* offsetPtr(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 

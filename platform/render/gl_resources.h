@@ -13,6 +13,10 @@
 
 namespace zd {
 
+// A program from vertex and fragment source; 0 and the compiler's or linker's words in `error`
+// when it fails.
+GLuint linkProgram(const std::string& vs, const std::string& fs, std::string* error);
+
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei count = 0;
