@@ -157,14 +157,7 @@ Crowd& buildStadium(Scene& s, Object* root) {
     along.rows = 10;
     stand(s, &o, side < 0 ? "LeftStand" : "RightStand", along, look, *crowd);
   }
-  Material& mast = material("FootballFloodlightMast", Color::rgb(96, 104, 120));
-  Material& lamps = material("FootballFloodlightLamps", Color::rgb(255, 250, 225));
-  lamps.unlit = true;
-  int i = 0;
-  for (float x : {-43.0f, 43.0f})
-    for (float z : {16.0f, -64.0f})
-      floodlight(s, &o, "Floodlight" + std::to_string(i++), {x, 0, z}, 30, {0, 0, -20}, &mast,
-                 &lamps);
+  cornerFloodlights(s, &o, "Floodlight", "Football", 43, 16, -64, 30, {0, 0, -20});
   return *crowd;
 }
 

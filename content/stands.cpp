@@ -62,8 +62,10 @@ Object& stand(Scene& s, Object* parent, const std::string& name, const StandSpec
   return root;
 }
 
-Object& floodlight(Scene& s, Object* parent, const std::string& name, Vec3 foot, float height,
-                   Vec3 aim, Material* mast, Material* lamps) {
+namespace {
+
+void floodlight(Scene& s, Object* parent, const std::string& name, Vec3 foot, float height,
+                Vec3 aim, Material* mast, Material* lamps) {
   Object& root = s.createObject(name, parent);
   root.setPosition(foot);
   Vec3 toAim = aim - (foot + Vec3{0, height, 0});
@@ -82,7 +84,19 @@ Object& floodlight(Scene& s, Object* parent, const std::string& name, Vec3 foot,
   for (int row = 0; row < 2; ++row)
     localMeshObject(s, &head, name + "Lamps", MeshKind::Box, {0, row * 1.6f - 0.8f, 0.05f},
                     {5.8f, 1.2f, 0.12f}, lamps);
-  return root;
+}
+
+}  // namespace
+
+void cornerFloodlights(Scene& s, Object* parent, const std::string& name, const std::string& look,
+                       float x, float nearZ, float farZ, float height, Vec3 aim) {
+  Material& mast = material(look + "FloodlightMast", Color::rgb(96, 104, 120));
+  Material& lamps = material(look + "FloodlightLamps", Color::rgb(255, 250, 225));
+  lamps.unlit = true;
+  int i = 0;
+  for (float side : {-x, x})
+    for (float z : {nearZ, farZ})
+      floodlight(s, parent, name + std::to_string(i++), {side, 0, z}, height, aim, &mast, &lamps);
 }
 
 }  // namespace zd::content

@@ -36,8 +36,9 @@ struct StandLook {
 Object& stand(Scene& s, Object* parent, const std::string& name, const StandSpec& spec,
               const StandLook& look, Crowd& crowd);
 
-// A mast with a bank of lamps at its top, turned towards `aim`.
-Object& floodlight(Scene& s, Object* parent, const std::string& name, Vec3 foot, float height,
-                   Vec3 aim, Material* mast, Material* lamps);
+// Four masts with a bank of lamps at their tops, at (±x, nearZ) and (±x, farZ), each turned
+// towards `aim`; named `name`0 to 3, their materials `look`FloodlightMast and …Lamps.
+void cornerFloodlights(Scene& s, Object* parent, const std::string& name, const std::string& look,
+                       float x, float nearZ, float farZ, float height, Vec3 aim);
 
 }  // namespace zd::content

@@ -162,14 +162,7 @@ Crowd& buildArena(Scene& s, Object* root) {
   back.rows = 10;
   stand(s, &o, "TennisStandBack", back, look, *crowd);
 
-  Material& mast = material("TennisFloodlightMast", Color::rgb(96, 104, 120));
-  Material& lamps = material("TennisFloodlightLamps", Color::rgb(255, 250, 225));
-  lamps.unlit = true;
-  int i = 0;
-  for (float x : {-17.0f, 17.0f})
-    for (float z : {34.0f, -44.0f})
-      floodlight(s, &o, "TennisFloodlight" + std::to_string(i++), {x, 0, z}, 24, {0, 0, -3}, &mast,
-                 &lamps);
+  cornerFloodlights(s, &o, "TennisFloodlight", "Tennis", 17, 34, -44, 24, {0, 0, -3});
 
   // Hills on the horizon, far enough that the haze softens them.
   Material& hillA = material("TennisHillNear", Color::rgb(98, 146, 104));
