@@ -5,6 +5,7 @@
 //
 //   bench_match_bench                      the benchmarks
 //   bench_match_bench --sites              also name the places that allocate in play
+//   bench_match_bench --level N            also count the allocations of level N's matches
 //   bench_match_bench --peak-of CMD ARGS   runs CMD in a fresh process, prints its peak memory
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -13,8 +14,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -202,8 +205,16 @@ std::string describe(const Symbols& sym, const alloc::Site& s, int shown) {
   return out;
 }
 
+// Last of the modules, so the build of the scene and the other modules' own scene-change
+// work stay outside the count.
+class CountFromSceneOpen : public FrameModule {
+ public:
+  void sceneChanged() override { alloc::start(); }
+};
+
 void countAllocations(benchmark::State& state, int level) {
   long frames = 0, taskStart = 0, others = 0, framesWithOthers = 0, maxInFrame = 0, matches = 0;
+  long startFrame = 0;
   static Symbols sym;
   std::map<std::string, SiteStats> sites;
   std::map<std::string, long> starts;  // allocations of task starts, by the task started
@@ -213,8 +224,14 @@ void countAllocations(benchmark::State& state, int level) {
     o.level = level;
     o.seed = seed++;
     MatchRun run(o);
-    for (long i = 0; i < kLoadFrames; ++i) run.frame();
-    bool more = true;
+    // The frame that opens the scene finishes its build: the components' starts. Shown apart,
+    // from the moment the scene is open; every frame after it is play.
+    CountFromSceneOpen fromOpen;
+    run.runtime().addModule(&fromOpen);
+    long before = alloc::gCount;
+    bool more = run.frame();
+    alloc::stop();
+    startFrame += alloc::gCount - before;
     while (more) {
       alloc::clearSites();
       alloc::gRecordSites = true;
@@ -255,10 +272,10 @@ void countAllocations(benchmark::State& state, int level) {
   state.counters["frames_with_allocs"] = static_cast<double>(framesWithOthers);
   state.counters["max_allocs_in_frame"] = static_cast<double>(maxInFrame);
   state.counters["task_start_allocs"] = static_cast<double>(taskStart);
-  static bool printed[2] = {false, false};  // once per sport, not once per repetition
-  bool& done = printed[level == kFootballLevel ? 0 : 1];
-  if (!gSites || sites.empty() || done) return;
-  done = true;
+  state.counters["opening_frame_allocs"] =
+      static_cast<double>(startFrame) / static_cast<double>(std::max(1L, matches));
+  static std::set<int> printed;  // once per level, not once per repetition
+  if (!gSites || sites.empty() || !printed.insert(level).second) return;
   std::vector<std::pair<std::string, SiteStats>> sorted(sites.begin(), sites.end());
   std::sort(sorted.begin(), sorted.end(),
             [](const auto& a, const auto& b) { return a.second.count > b.second.count; });
@@ -271,6 +288,7 @@ void countAllocations(benchmark::State& state, int level) {
 }
 
 void BM_FootballAllocations(benchmark::State& state) { countAllocations(state, kFootballLevel); }
+void BM_LevelAllocations(benchmark::State& state, int level) { countAllocations(state, level); }
 void BM_TennisAllocations(benchmark::State& state) { countAllocations(state, kTennisLevel); }
 
 BENCHMARK(BM_FootballMatch)->Iterations(20)->Unit(benchmark::kMillisecond)
@@ -332,6 +350,14 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--sites") == 0) {
       zd::bench::gSites = true;
+      continue;
+    }
+    if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) {
+      int level = std::atoi(argv[++i]);
+      benchmark::RegisterBenchmark(("BM_Level" + std::to_string(level) + "Allocations").c_str(),
+                                   zd::bench::BM_LevelAllocations, level)
+          ->Iterations(3)
+          ->Unit(benchmark::kMillisecond);
       continue;
     }
     args.push_back(argv[i]);
