@@ -67,6 +67,7 @@ void GameManager::start() {
     return;
   }
 
+  roomForTheEnd(level);
   showBanner();
   findAds();
 
@@ -177,6 +178,14 @@ void GameManager::startDelayedAd(int task) {
     startTask((this->*kTasks[task - 1])());
 }
 
+void GameManager::roomForTheEnd(int level) {
+  progress::reserveRecordKeys(store(), level);
+  if (wonText) wonText->text.reserve(80);
+  store().reserveKey(progress::kFailcount);
+  progress::reserveLadderKeys(progress::recordAt(playerData, gameplay::player),
+                              progress::recordAt(enemyData, gameplay::enemy));
+}
+
 void GameManager::keepResult() {
   const int level = stored(progress::kLevelKey);
   progress::LevelRecord r;
@@ -193,9 +202,13 @@ void GameManager::keepResult() {
   }
   const bool best = progress::keepRecord(store(), level, r);
   if (wonStars) wonStars->text = progress::starsText(r.stars);
-  if (wonText)
-    wonText->text = best ? "NEW BEST!  " + progress::resultLine(r)
-                         : progress::resultLine(r) + ".  Brilliant!";
+  if (wonText) {
+    FixedText<80> line;
+    if (best) line.append("NEW BEST!  ");
+    line.append(progress::resultLine(r));
+    if (!best) line.append(".  Brilliant!");
+    wonText->text.assign(line.view());  // into the room roomForTheEnd made
+  }
 }
 
 // ---------------------------------------------------------------- end sequences

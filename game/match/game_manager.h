@@ -100,6 +100,9 @@ class GameManager : public Component, public MatchSignals {
   void startDelayedAd(int task);
   // The win kept as the level's record when it is the best yet, and shown on the won popup.
   void keepResult();
+  // Room for what the match's end writes (store keys, the won line), so the won or lost frame
+  // needs no heap.
+  void roomForTheEnd(int level);
   // The body of Add1 to Add5: waits 1.5 s, writes `line`, then makes the one request.
   Task delayedAd(const char* line, void (GameManager::*request)());
   void showPopup(int index, bool on);

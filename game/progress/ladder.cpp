@@ -30,6 +30,21 @@ const LadderRow* applyMilestone(const PlayerData* user, const PlayerData* oppone
   return row;
 }
 
+void reserveLadderKeys(const PlayerData* user, const PlayerData* opponent) {
+  Store& s = store();
+  s.reserveKey(kSavedQuest);
+  const LadderRow* row = ladderRow(s.getInt(kSavedQuest));
+  if (!row) return;
+  if (row->side == LadderSide::kNone) {
+    s.reserveKey(row->flag);
+    return;
+  }
+  const PlayerData* record = row->side == LadderSide::kUser ? user : opponent;
+  if (!record) return;
+  record->reserveTexture(row->skin);
+  s.reserveKey(tutorialKey(row->tutorial));
+}
+
 bool advance() {
   Store& s = store();
   const int savedQuest = progress::savedQuest();

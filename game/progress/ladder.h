@@ -58,6 +58,10 @@ const LadderRow* applyMilestone(const PlayerData* user, const PlayerData* oppone
 // Returns whether it did.
 bool advance();
 
+// Room in the store for every key applyLadder would write now, made at a match's start so its
+// end writes them without the heap. Nothing changes that a read can see.
+void reserveLadderKeys(const PlayerData* user, const PlayerData* opponent);
+
 // applyMilestone, then advance.
 bool applyLadder(const PlayerData* user, const PlayerData* opponent);
 

@@ -46,6 +46,10 @@ void PlayerData::LockTexture(int index) const {
   progress::store().setInt(texKey(side, type, index), 0);
 }
 
+void PlayerData::reserveTexture(int index) const {
+  progress::store().reserveKey(texKey(side, type, index));
+}
+
 int PlayerData::getTextureStatus(int index) const {
   return progress::store().getInt(texKey(side, type, index));
 }

@@ -29,6 +29,8 @@ class PlayerData {
   void UnlockType(int t) const;
   void UnlockTexture(int index) const;
   void LockTexture(int index) const;
+  // Room in the store for UnlockTexture(index), made ahead so the unlock needs no heap.
+  void reserveTexture(int index) const;
   int getTextureStatus(int index) const;
   void setSelectedTexture(int index) const;
   int getSelectedTexture() const;

@@ -73,18 +73,36 @@ bool keepRecord(Store& store, int level, const LevelRecord& win) {
   return true;
 }
 
+void reserveRecordKeys(Store& store, int level) {
+  store.reserveKey(recordStarsKey(level));
+  store.reserveKey(recordGoalsKey(level));
+  store.reserveKey(recordTriesKey(level));
+  store.reserveKey(recordForKey(level));
+  store.reserveKey(recordAgainstKey(level));
+}
+
 std::string bestText(const LevelRecord& r) {
   if (r.football) return (r.keeper ? "saves:" : "goals:") + std::to_string(r.goals) + " tries:" + std::to_string(r.tries);
   return "points:" + std::to_string(r.pointsFor) + "-" + std::to_string(r.pointsAgainst);
 }
 
-std::string resultLine(const LevelRecord& r) {
-  auto count = [](int n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
+FixedText<48> resultLine(const LevelRecord& r) {
+  FixedText<48> line;
+  auto count = [&line](int n, const char* one, const char* many) {
+    line.append(n).append(" ").append(n == 1 ? one : many);
   };
-  if (r.football)
-    return (r.keeper ? count(r.goals, "save", "saves") : count(r.goals, "goal", "goals")) + " from " + count(r.tries, "try", "tries");
-  return count(r.pointsFor, "point", "points") + " to " + std::to_string(r.pointsAgainst);
+  if (r.football) {
+    if (r.keeper)
+      count(r.goals, "save", "saves");
+    else
+      count(r.goals, "goal", "goals");
+    line.append(" from ");
+    count(r.tries, "try", "tries");
+  } else {
+    count(r.pointsFor, "point", "points");
+    line.append(" to ").append(r.pointsAgainst);
+  }
+  return line;
 }
 
 std::string starsText(int stars) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/fixed_text.h"
 #include "platform/store/store.h"
 
 namespace zd::progress {
@@ -36,10 +37,14 @@ std::optional<LevelRecord> readRecord(const Store& store, int level);
 // Keeps `win` when the level has no record yet or `win` beats it; true when it was kept.
 bool keepRecord(Store& store, int level, const LevelRecord& win);
 
+// Room in the store for every key keepRecord writes for `level` (see Store::reserveKey).
+void reserveRecordKeys(Store& store, int level);
+
 // "goals:3 tries:5" ("saves:" in keeper levels) or "points:5-2", as the records command prints it.
 std::string bestText(const LevelRecord& r);
 // The win in words for the won popup: "3 goals from 5 tries", "1 save from 2 tries", "5 points to 2".
-std::string resultLine(const LevelRecord& r);
+// Built in room of its own: the won frame shows it.
+FixedText<48> resultLine(const LevelRecord& r);
 // Three star signs, the earned ones filled: "★★☆".
 std::string starsText(int stars);
 

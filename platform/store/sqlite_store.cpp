@@ -666,7 +666,7 @@ bool SqliteStore::prepare(const SqliteStoreOptions& options, bool fresh, std::st
 
   int skipped = 0;
   int rc = loadRows(
-      db_, [&](std::string key, std::int32_t v) { values_.emplace(std::move(key), v); }, &skipped);
+      db_, [&](std::string key, std::int32_t v) { loaded(std::move(key), v); }, &skipped);
   if (rc != SQLITE_OK) return fail(rc);
   if (skipped > 0)
     warn_("zandrivo: ignored " + std::to_string(skipped) + " unreadable entries in " + path_);
@@ -677,7 +677,7 @@ bool SqliteStore::prepare(const SqliteStoreOptions& options, bool fresh, std::st
 }
 
 SqliteStore::~SqliteStore() {
-  if (db_ && !dirty_.empty()) {
+  if (db_ && hasChanges()) {
     // Last chance for changes a failed save kept, whether or not anything new came since.
     const bool wasFailing = failing_;
     std::string why;
@@ -705,7 +705,7 @@ void SqliteStore::close() {
 }
 
 bool SqliteStore::commit(std::string* error) {
-  if (dirty_.empty()) return true;
+  if (!hasChanges()) return true;
   int rc = SQLITE_MISUSE;
   auto fail = [&] {
     if (error) *error = errorText(db_, rc);
@@ -718,14 +718,15 @@ bool SqliteStore::commit(std::string* error) {
     return false;
   };
   if (!db_ || !stepDone(begin_, &rc)) return fail();
-  for (const auto& [key, change] : dirty_) {
-    sqlite3_stmt* st = change.deleted ? erase_ : upsert_;
+  for (const Item* item : changes()) {
+    const auto& [key, entry] = *item;
+    sqlite3_stmt* st = entry.present ? upsert_ : erase_;
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (!change.deleted) sqlite3_bind_int(st, 2, change.value);
+    if (entry.present) sqlite3_bind_int(st, 2, entry.value);
     if (!stepDone(st, &rc)) return fail();
   }
   if (!stepDone(commit_, &rc)) return fail();
-  dirty_.clear();
+  clearChanges();
   failing_ = false;
   ++transactions_;
   return true;
@@ -739,8 +740,8 @@ void SqliteStore::betweenFrames() {
 }
 
 void SqliteStore::flush() {
-  if (!dirty_.empty()) save();
-  if (checkpointWanted_ && dirty_.empty()) {
+  if (hasChanges()) save();
+  if (checkpointWanted_ && !hasChanges()) {
     // After the frame's writes, so the checkpoint takes them along.
     checkpointWanted_ = false;
     try {

@@ -111,6 +111,38 @@ TEST_F(SqliteStoreTest, KeepsValuesAcrossReopen) {
   EXPECT_EQ(rawSql(dbPath(), "PRAGMA journal_mode"), "wal");
 }
 
+// A reserved or deleted key keeps room in memory; neither may leak into reads or the file, and
+// writing such a key later must still save it.
+TEST_F(SqliteStoreTest, ReservedAndDeletedKeysReadAsMissingUntilWrittenAgain) {
+  {
+    auto s = open();
+    s->setInt("kept", 4);
+    s->setInt("gone", 2);
+    s->flush();
+    s->reserveKey("later");
+    s->reserveKey("never");
+    s->reserveKey("kept");  // already there: unchanged
+    s->deleteKey("gone");
+    s->deleteKey("never");  // reserved only: nothing to delete
+    EXPECT_FALSE(s->hasKey("later"));
+    EXPECT_FALSE(s->hasKey("gone"));
+    EXPECT_EQ(s->getInt("kept"), 4);
+    EXPECT_EQ(s->all(), (std::map<std::string, int>{{"kept", 4}}));
+    s->flush();
+    EXPECT_EQ(rawSql(dbPath(), "SELECT group_concat(key) FROM progress"), "kept");
+
+    s->setInt("later", 0);  // a reserved key holding 0 is still a new key
+    s->setInt("gone", 9);
+    s->flush();
+    s->setInt("later", 5);
+    s->deleteKey("later");
+    s->setInt("later", 6);  // within one frame the last change wins
+  }
+  auto s = open();
+  EXPECT_EQ(s->all(), (std::map<std::string, int>{{"gone", 9}, {"kept", 4}, {"later", 6}}));
+  EXPECT_TRUE(warnings.empty());
+}
+
 TEST_F(SqliteStoreTest, AFrameWithWritesIsOneTransactionAndAQuietFrameNone) {
   auto s = open();
   Runtime rt;
