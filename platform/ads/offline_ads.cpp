@@ -143,8 +143,11 @@ void OfflineAds::finishRewarded(ShowResult result) {
   onOverlayClosed_ = nullptr;
   ShowOptions options = std::move(rewardedOptions_);
   rewardedOptions_ = {};
+  // Only a show that waits for its result gives a reward; one played as a plain ad (after a
+  // win, on a restart) has none to announce, and its card would lie over the next popup.
+  const bool rewards = static_cast<bool>(options.resultCallback);
   queueResult(std::move(options), result, rewardedEpoch_);
-  if (rewardedLength_ <= 0 && result == ShowResult::Finished)
+  if (rewardedLength_ <= 0 && result == ShowResult::Finished && rewards)
     rewardCardUntil_ = Time::unscaledTime + kRewardCardSeconds;
   // The service loads its next video.
   if (rewarded.initialised) rewarded.loaded = drawRewardedFill();

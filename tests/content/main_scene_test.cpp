@@ -625,4 +625,27 @@ TEST_F(MainSceneWithAds, SkippedVideoLeavesWithoutTheLevel) {
 }
 
 }  // namespace
+// A video played as a plain ad, after a tennis win or on a restart, rewards nothing: no card
+// says so over the won popup or the restarted match's intro, however slow the frames.
+TEST_F(MainSceneWithAds, AQuietPlainAdShowsNoRewardCard) {
+  OfflineAds::fill = AdFill::Quiet;
+  ads.rewarded = {};
+  RewardedVideoService::initialise(adSettings().rewardedGameId);
+  open(1, 0);
+  press("StartButton");
+  gm->tennis.playerScore = GameManager::MaxScoreTennis;
+  Object* panel = rt.scenes().find("WonPopupPanel");
+  ASSERT_NE(panel, nullptr);
+  for (int f = 0; f < 40 && !panel->activeInHierarchy(); ++f) {
+    rt.frame(0.2f);
+    EXPECT_FALSE(shown("AdRewardCard")) << "frame " << f;
+  }
+  ASSERT_TRUE(panel->activeInHierarchy());
+  EXPECT_TRUE(Log::contains("ad rewarded show defaultZone")) << "the win's ad was played";
+  EXPECT_FALSE(shown("AdRewardCard"));
+  ASSERT_TRUE(press("RestartButton"));
+  EXPECT_TRUE(shown("StartPopup"));
+  EXPECT_FALSE(shown("AdRewardCard"));
+}
+
 }  // namespace zd

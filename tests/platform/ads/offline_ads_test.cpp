@@ -89,6 +89,11 @@ TEST_F(Ads, AQuietFillShowsNothingAndGivesTheRewardAtOnce) {
     runSeconds(OfflineAds::kRewardCardSeconds + 0.1);
     EXPECT_FALSE(shown("AdRewardCard"));
   }
+  // Played as a plain ad, with nobody waiting for a result: no reward to announce.
+  RewardedVideoService::show("rewardedVideo", {});
+  frames(1);
+  EXPECT_FALSE(shown("AdOverlay"));
+  EXPECT_FALSE(shown("AdRewardCard"));
 }
 
 // The back key closes the ad on top and reaches nothing underneath; a video is not skipped.
