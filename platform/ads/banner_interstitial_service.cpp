@@ -48,7 +48,7 @@ void BannerInterstitialService::initialise() {
 }
 
 void BannerInterstitialService::setListener(const std::string& objectName) {
-  adLog("banner", "listener " + objectName);
+  adLog("banner", "listener ", objectName);
   if (OfflineAds* p = OfflineAds::current()) p->banner.listener = objectName;
 }
 
@@ -70,7 +70,7 @@ void BannerInterstitialService::hideBanner() {
 }
 
 void BannerInterstitialService::setBannerPosition(BannerAlign align) {
-  adLog("banner", std::string("position ") + alignName(align));
+  adLog("banner", "position ", alignName(align));
   OfflineAds* p = OfflineAds::current();
   if (!p) return;
   p->banner.align = align;
@@ -105,7 +105,7 @@ void BannerInterstitialService::preloadInterstitial() {
 bool BannerInterstitialService::hasPreloadedInterstitial() {
   OfflineAds* p = OfflineAds::current();
   bool loaded = p && p->banner.initialised && p->banner.interstitialLoaded;
-  adLog("banner", std::string("interstitial ready ") + yesNo(loaded));
+  adLog("banner", "interstitial ready ", yesNo(loaded));
   return loaded;
 }
 

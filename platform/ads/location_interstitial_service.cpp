@@ -6,7 +6,7 @@
 namespace zd {
 
 void LocationInterstitialService::cacheInterstitial(const std::string& location) {
-  adLog("location", "cache " + location);
+  adLog("location", "cache ", location);
   OfflineAds* p = OfflineAds::current();
   if (!p) return;
   bool& cached = p->locationCached[location];
@@ -20,12 +20,12 @@ bool LocationInterstitialService::hasCachedInterstitial(const std::string& locat
     auto it = p->locationCached.find(location);
     cached = it != p->locationCached.end() && it->second;
   }
-  adLog("location", "ready " + location + " " + yesNo(cached));
+  adLog("location", "ready ", location, " ", yesNo(cached));
   return cached;
 }
 
 void LocationInterstitialService::showInterstitial(const std::string& location) {
-  adLog("location", "show " + location);
+  adLog("location", "show ", location);
   OfflineAds* p = OfflineAds::current();
   if (!p) return;
   auto it = p->locationCached.find(location);

@@ -160,7 +160,7 @@ void OfflineAds::postResult(ShowOptions options, ShowResult result) {
 
 void OfflineAds::queueResult(ShowOptions options, ShowResult result, long epoch) {
   pending_.push_back([this, options = std::move(options), result, epoch] {
-    adLog("rewarded", std::string("result ") + showResultName(result));
+    adLog("rewarded", "result ", showResultName(result));
     if (epoch == sceneEpoch_ && options.resultCallback) options.resultCallback(result);
   });
 }

@@ -16,15 +16,14 @@ bool RequestBannerService::isInitialised() {
 }
 
 void RequestBannerService::setIosAppPauseOnBackground(bool pause) {
-  adLog("requestbanner", std::string("ios-pause-on-background ") + (pause ? "true" : "false"));
+  adLog("requestbanner", "ios-pause-on-background ", pause ? "true" : "false");
   if (OfflineAds* p = OfflineAds::current()) p->iosPauseOnBackground = pause;
 }
 
 RequestBannerView::RequestBannerView(const std::string& unitId, BannerSize size, BannerPlace place)
     : id_(0), size_(size), place_(place), hasUnit_(!unitId.empty()) {
-  adLog("requestbanner", std::string("create ") +
-                             (size == BannerSize::Smart ? "smart" : "standard") +
-                             (place == BannerPlace::Top ? " top" : " bottom"));
+  adLog("requestbanner", "create ", size == BannerSize::Smart ? "smart" : "standard",
+        place == BannerPlace::Top ? " top" : " bottom");
   if (OfflineAds* p = OfflineAds::current()) id_ = p->registerView(this);
 }
 

@@ -35,12 +35,12 @@ bool RewardedVideoService::isInitialised() {
 bool RewardedVideoService::isReady(const std::string& placement) {
   OfflineAds* p = OfflineAds::current();
   bool ready = p && p->rewarded.initialised && p->rewarded.loaded;
-  adLog("rewarded", "ready " + placement + " " + yesNo(ready));
+  adLog("rewarded", "ready ", placement, " ", yesNo(ready));
   return ready;
 }
 
 void RewardedVideoService::show(const std::string& placement, ShowOptions options) {
-  adLog("rewarded", "show " + placement);
+  adLog("rewarded", "show ", placement);
   OfflineAds* p = OfflineAds::current();
   if (!p) return;
   if (!p->rewarded.initialised || !p->rewarded.loaded) {

@@ -71,8 +71,28 @@ unsigned hierarchyStamp(const Object& o) {
   return s;
 }
 
+namespace {
+
+// Room for this many overlapping pairs: a rally brings new ones long after the build. The
+// cache grows its hash only as pairs arrive, so some are added and taken out again while the
+// world is empty; the pairs keep their order either way, so the steps do not change.
+void makePairRoom(btOverlappingPairCache& pairs) {
+  constexpr int kPairs = 256;
+  std::vector<btBroadphaseProxy> proxies(kPairs + 1);
+  for (int i = 0; i <= kPairs; ++i) {
+    proxies[static_cast<std::size_t>(i)].m_uniqueId = i + 1;
+    proxies[static_cast<std::size_t>(i)].m_collisionFilterGroup = 1;
+    proxies[static_cast<std::size_t>(i)].m_collisionFilterMask = 1;
+  }
+  for (int i = 0; i < kPairs; ++i) pairs.addOverlappingPair(&proxies[i], &proxies[i + 1]);
+  for (int i = 0; i < kPairs; ++i) pairs.removeOverlappingPair(&proxies[i], &proxies[i + 1], nullptr);
+}
+
+}  // namespace
+
 PhysicsWorldImpl::PhysicsWorldImpl() {
   world = std::make_unique<ZdDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+  makePairRoom(*world->getPairCache());  // before our filter, which reads real bodies
   filter = std::make_unique<PairFilter>();
   world->getPairCache()->setOverlapFilterCallback(filter.get());
   configureWorld(*world);

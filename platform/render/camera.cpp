@@ -35,6 +35,12 @@ Camera* Camera::main() {
   return best;
 }
 
+Camera::Camera() {
+  if (all.capacity() < ++made_) all.reserve(made_ * 2);
+}
+
+Camera::~Camera() { --made_; }
+
 void Camera::onEnable() {
   if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
 }

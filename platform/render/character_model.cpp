@@ -319,9 +319,22 @@ Joints CharacterModel::posed(Pose pose, float time, float length) {
   return rest();
 }
 
+namespace {
+// Shared by every figure's bounds; awake makes room for the largest.
+std::vector<MeshDraw>& boundsParts() {
+  static std::vector<MeshDraw> parts;
+  return parts;
+}
+}  // namespace
+
 void CharacterModel::awake() {
   if (!animator) animator = object().getComponent<Animator>();
   current_ = from_ = idle(0);
+  // Room for bounds() now, while the scene is built: a win frames the figure by them.
+  std::vector<MeshDraw>& parts = boundsParts();
+  parts.clear();
+  appendMeshes(parts);
+  parts.clear();
 }
 
 void CharacterModel::lateUpdate() { refresh(); }
@@ -524,7 +537,8 @@ void CharacterModel::appendMeshes(std::vector<MeshDraw>& out) {
 }
 
 bool CharacterModel::bounds(Vec3& lo, Vec3& hi) {
-  std::vector<MeshDraw> parts;
+  std::vector<MeshDraw>& parts = boundsParts();
+  parts.clear();
   appendMeshes(parts);
   if (parts.empty()) return false;
   lo = {1e9f, 1e9f, 1e9f};

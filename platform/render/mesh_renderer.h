@@ -29,6 +29,8 @@ std::vector<Camera*>& cameraList();  // the engine context's enabled cameras
 
 class Camera : public Component {
  public:
+  Camera();
+  ~Camera() override;
   float fieldOfView = 60;  // vertical, degrees
   float nearClip = 0.3f;
   float farClip = 1000;
@@ -56,6 +58,11 @@ class Camera : public Component {
   void onEnable() override;
   void onDisable() override;
   static inline std::vector<Camera*>& all = cameraList();
+
+ private:
+  // Cameras in existence: the list has room for all of them, so one switched on mid-match
+  // (the orbit at the whistle) needs no heap.
+  static inline std::size_t made_ = 0;
 };
 
 // One directional light: the object's forward is the direction light travels.
@@ -69,6 +76,7 @@ class Light : public Component {
 // A fading ribbon behind a moving object. time 0 hides it.
 class Trail : public Component {
  public:
+  Trail();
   float time = 0.4f;
   float width = 0.15f;
   Color color{1, 1, 1, 0.6f};

@@ -10,6 +10,9 @@ constexpr float kMinStep = 0.02f;  // metres between kept points
 constexpr float kJump = 5.0f;      // a move this long in one frame is a teleport, not a flight
 }  // namespace
 
+// Room for the longest trail when the scene is built, not at the first shot.
+Trail::Trail() { points.reserve(kMaxPoints); }
+
 void Trail::lateUpdate() {
   if (time <= 0) {
     points.clear();
@@ -22,7 +25,6 @@ void Trail::lateUpdate() {
   std::size_t old = 0;
   while (old < points.size() && now - points[old].t > time) ++old;
   if (old > 0) points.erase(points.begin(), points.begin() + static_cast<long>(old));
-  if (points.capacity() < kMaxPoints) points.reserve(kMaxPoints);  // once, not while it grows
   if (points.empty() || (points.back().pos - p).sqrLength() > kMinStep * kMinStep) {
     if (points.size() >= kMaxPoints) points.erase(points.begin());
     points.push_back({p, now});

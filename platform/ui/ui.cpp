@@ -112,6 +112,8 @@ const std::vector<UiDrawItem>& UiTree::shown() {
   if (!m.valid || m.changes != Object::activityChanges() || m.width != Screen::width ||
       m.height != Screen::height || m.runtime != rt) {
     collectInto(m.items, &m.nodes, &m.nodeOfSeq);
+    // The layout of the next frames needs as much room; make it while the walk allocates anyway.
+    m.rects.reserve(m.nodes.capacity());
     ++walks_;
     m.changes = Object::activityChanges();
     m.width = Screen::width;
