@@ -73,9 +73,14 @@ void buildLevelSelect(Scene& s) {
                           {0.1f, 0.045f, 0.8f, 0.8f}, kWhite, 0, &tileGlow());
     glow.object().setActive(false);
     // The best win's stars under the number; read once, nothing changes them on this screen.
-    if (const auto record = progress::readRecord(progress::store(), i))
-      text(s, "LevelTileStars" + std::to_string(i), &tile.object(), {0.05f, 0.78f, 0.9f, 0.2f},
-           progress::starsText(record->stars), 0.028f, kGold);
+    // On a dark pill of their own: the crowd behind the grid would swallow them.
+    if (const auto record = progress::readRecord(progress::store(), i)) {
+      UiImage& pill = image(s, "LevelTileStarsCard" + std::to_string(i), &tile.object(),
+                            {0.2f, 0.8f, 0.6f, 0.19f}, kCard, 0.5f);
+      text(s, "LevelTileStars" + std::to_string(i), &pill.object(), {0, 0, 1, 1},
+           progress::starsText(record->stars), 0.03f, kGold)
+          .hollowStarColor = kStarUnearned;
+    }
     auto* pulse = tile.object().addComponent<UiPulse>();
     pulse->glow = &glow;
     pulse->setEnabled(false);

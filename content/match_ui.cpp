@@ -155,6 +155,7 @@ void buildMatchUi(Scene& s, GameManager& gm, const MatchUiParents& parents,
     // The match controller writes this win's stars and says when it is a new best.
     gm.wonStars = &text(s, "WonStars", p.panel, {0.08f, 0.23f, 0.84f, 0.2f},
                         "\xe2\x98\x85 \xe2\x98\x85 \xe2\x98\x85", 0.1f, kGold);
+    gm.wonStars->hollowStarColor = kStarUnearned;
     gm.wonText = &text(s, "WonText", p.panel, {0.08f, 0.43f, 0.84f, 0.13f},
                        "Brilliant! On to the next one.", 0.036f, kWhite);
     button(

@@ -31,6 +31,8 @@ inline constexpr Color kInk = Color::rgb(34, 22, 6);
 inline constexpr Color kWhite = Color::white();
 inline constexpr Color kFootball = Color::rgb(70, 178, 82);
 inline constexpr Color kTennis = Color::rgb(52, 128, 236);
+// A star not earned yet: filled, so it reads at small sizes, and well below the gold.
+inline constexpr Color kStarUnearned = Color::rgb(112, 124, 156);
 
 // ------------------------------------------------------------------ UI blocks
 

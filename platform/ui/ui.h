@@ -61,6 +61,9 @@ class UiText : public UiElement {
   Color color = Color::white();
   TextAlign align = TextAlign::Center;
   bool shadow = true;
+  // When set, each hollow star sign (U+2606) is drawn as a filled star in this colour: the
+  // outline glyph is too thin to read over a panel at small sizes.
+  Color hollowStarColor = Color::clear();
 };
 
 class UiButton : public UiElement {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/core/screen.h"
 #include "platform/ui/ui_fonts.h"
@@ -30,6 +31,9 @@ Color greyed(Color c) {
   return {l * 0.8f + 0.1f, l * 0.8f + 0.1f, l * 0.8f + 0.1f, c.a * 0.75f};
 }
 float luminance(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+constexpr std::string_view kHollowStar = "\xe2\x98\x86";
+constexpr std::string_view kFilledStar = "\xe2\x98\x85";
 
 ImTextureID texId(unsigned gl) {
   return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(gl));
@@ -68,11 +72,11 @@ void UiPainter::image(const UiImage& img, const PixelRect& rect) {
 void UiPainter::text(const UiText& t, const PixelRect& rect) {
   if (t.text.empty() || t.color.a <= 0) return;
   textIn(toDisplay(rect), t.text, t.fontSize * Ui::stage().h * sy_, false, t.align, t.color,
-         t.shadow);
+         t.shadow, t.hollowStarColor);
 }
 
 void UiPainter::textIn(Box box, const std::string& s, float pixels, bool bold, TextAlign align,
-                       Color color, bool shadow) {
+                       Color color, bool shadow, Color hollowStar) {
   if (pixels < 1) return;
   const float boxW = std::max(1.0f, box.x1 - box.x0), boxH = std::max(1.0f, box.y1 - box.y0);
   const char* begin = s.data();
@@ -116,8 +120,29 @@ void UiPainter::textIn(Box box, const std::string& s, float pixels, bool bold, T
     float x = align == TextAlign::Left    ? box.x0
               : align == TextAlign::Right ? box.x1 - l.width
                                           : box.x0 + (boxW - l.width) * 0.5f;
-    if (shadow) dl_->AddText(font, size, ImVec2(x + off, y + off), dark, l.begin, l.end);
-    dl_->AddText(font, size, ImVec2(x, y), main, l.begin, l.end);
+    auto draw = [&](float at, ImU32 c, const char* b, const char* e) {
+      if (shadow) dl_->AddText(font, size, ImVec2(at + off, y + off), dark, b, e);
+      dl_->AddText(font, size, ImVec2(at, y), c, b, e);
+    };
+    if (hollowStar.a <= 0) {
+      draw(x, main, l.begin, l.end);
+    } else {
+      // Runs of the text in its colour, each hollow star a filled one in its own colour, at
+      // the place the hollow one was laid out.
+      const std::string_view line(l.begin, static_cast<std::size_t>(l.end - l.begin));
+      const ImU32 star = col(hollowStar, color.a);
+      std::size_t from = 0;
+      for (std::size_t at = line.find(kHollowStar); at != std::string_view::npos;
+           at = line.find(kHollowStar, from)) {
+        const float runX = x + font->CalcTextSizeA(size, 1e9f, 0, l.begin, l.begin + from).x;
+        draw(runX, main, l.begin + from, l.begin + at);
+        const float starX = x + font->CalcTextSizeA(size, 1e9f, 0, l.begin, l.begin + at).x;
+        draw(starX, star, kFilledStar.data(), kFilledStar.data() + kFilledStar.size());
+        from = at + kHollowStar.size();
+      }
+      draw(x + font->CalcTextSizeA(size, 1e9f, 0, l.begin, l.begin + from).x, main,
+           l.begin + from, l.end);
+    }
     y += lineH;
   }
 }

@@ -43,7 +43,7 @@ class UiPainter {
   Box toDisplay(const PixelRect& r) const;
   // Word-wrapped, aligned, vertically centred text, shrunk until it fits the box.
   void textIn(Box box, const std::string& s, float pixels, bool bold, TextAlign align, Color color,
-              bool shadow);
+              bool shadow, Color hollowStar = Color::clear());
 
   ImDrawList* dl_;
   const UiFonts& fonts_;

@@ -145,5 +145,34 @@ TEST_F(UiOverlaySmoke, DrawsImagesFillsTextsAndButtons) {
   EXPECT_EQ(brightIn(0.2f, 0.5f, 0.45f, 0.7f), 0);
 }
 
+// An unearned star is drawn filled in its own colour, where the hollow sign was laid out: the
+// outline alone is too thin to read. Its area matches the earned star's.
+TEST_F(UiOverlaySmoke, AHollowStarIsDrawnFilledInItsOwnColour) {
+  openScene("S", [&](Scene& s) {
+    Object* root = &place<UiLayer>(s, "Canvas", {})->object();
+    auto* stars = place<UiText>(s, "Stars", {0.3f, 0.3f, 0.4f, 0.4f}, root);
+    stars->text = "\xe2\x98\x85 \xe2\x98\x86";
+    stars->fontSize = 0.3f;
+    stars->color = Color::rgb(255, 206, 58);
+    stars->hollowStarColor = Color::rgb(40, 90, 255);
+    stars->shadow = false;
+  });
+  draw();
+  auto count = [&](float x0, float x1, auto match) {
+    int n = 0;
+    for (float y = 0.3f; y < 0.7f; y += 1.0f / Screen::height)
+      for (float x = x0; x < x1; x += 1.0f / Screen::width) n += match(px(x, y));
+    return n;
+  };
+  auto gold = [](Rgb c) { return c.r > 200 && c.g > 150 && c.b < 120; };
+  auto blue = [](Rgb c) { return c.b > 200 && c.r < 100; };
+  const int earned = count(0.3f, 0.5f, gold);
+  const int unearned = count(0.5f, 0.7f, blue);
+  EXPECT_GT(earned, 500);
+  EXPECT_GT(unearned, earned * 8 / 10) << "a filled star, not an outline";
+  EXPECT_EQ(count(0.3f, 0.5f, blue), 0) << "the earned star keeps the text's colour";
+  EXPECT_EQ(count(0.5f, 0.7f, gold), 0) << "no gold outline around the unearned one";
+}
+
 }  // namespace
 }  // namespace zd
