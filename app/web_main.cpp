@@ -1,6 +1,6 @@
 // The game in a web browser: the same session as the desktop's, its frames stepped from the
 // browser's animation callback. Progress and settings live under the home folder, which
-// web/pre.js keeps in IndexedDB; after every frame that saved something it is copied there.
+// web/pre.js keeps in IndexedDB; every frame that saved something has it copied there.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -142,6 +142,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zd_store(const char* command, const 
   store->flush();
   zd_web_sync();
   return "ok";
+}
+
+// The page is being hidden or left (app/web/pre.js): whatever the store still holds goes to
+// its file now, and the log into the main file, so the copy that follows has it all.
+extern "C" EMSCRIPTEN_KEEPALIVE void zd_web_flush() {
+  zd::Store* store = session ? session->store() : nullptr;
+  if (!store) return;
+  store->flush();
+  if (auto* sqlite = dynamic_cast<zd::SqliteStore*>(store)) sqlite->betweenFrames();
 }
 
 // "frames mean_ms max_ms" since the last call, and starts counting afresh.

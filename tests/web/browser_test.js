@@ -1,6 +1,6 @@
 // The web build in headless Chromium, played as a player would: the page loads and draws the
-// main menu; a flick on level 2 scores; progress survives a reload; a damaged progress file is
-// moved aside and play starts afresh.
+// main menu; a flick on level 2 scores; progress survives a reload and a tab closed right after a
+// win; a damaged progress file is moved aside and play starts afresh.
 //   node --test tests/web/browser_test.js   (ZD_WEB=build-web; scripts/web test runs it)
 "use strict";
 const test = require("node:test");
@@ -97,9 +97,11 @@ test("a flick on level 2 scores and wins the level", async () => {
   await page.waitForConsole(/Win Func 2/, "the win");
   await page.waitFor(`Module.ccall('zd_store', 'string', ['string', 'string', 'string'], ` +
                      `['get', 'SavedQuest', '']) === '3'`, "level 3 unlocked", 20000);
-  // A page left while its copy to IndexedDB runs loses that copy: the browser aborts it.
-  await synced();
-  console.log(`# the last copy to IndexedDB took ${await page.eval("Module.zdLastSyncMs")} ms`);
+  // The player closes the tab the moment the level is won: the save has to be on its way already.
+  await page.close();
+  page = await Page.create(chrome.browser);
+  await open();
+  assert.strictEqual(await store("get", "SavedQuest"), "3", "the win was lost with the closed tab");
 });
 
 test("turned to portrait, the canvas and the shooting factors follow the screen", async () => {
@@ -116,10 +118,13 @@ test("turned to portrait, the canvas and the shooting factors follow the screen"
   }
 });
 
-test("progress survives a reload", async () => {
+test("progress survives a reload, and so does a save made just before the page is left", async () => {
   await synced();
   await open();
   assert.strictEqual(await store("get", "SavedQuest"), "3");
+  assert.strictEqual(await store("set", "LeftAt", "41"), "ok");
+  await open();  // navigates away at once, without waiting for anything
+  assert.strictEqual(await store("get", "LeftAt"), "41", "the save was lost with the page");
   assert.deepStrictEqual(page.errors, []);
 });
 

@@ -14,13 +14,17 @@ const CHROMIUM = process.env.CHROMIUM || "chromium";
 async function launch({ width = 1280, height = 720, extraArgs = [], profile } = {}) {
   const userDir = profile || fs.mkdtempSync(path.join(os.tmpdir(), "zd-chromium-"));
   const args = [
-    "--headless=new", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
+    "--headless=new", "--no-first-run", "--no-default-browser-check",
+    // Nothing of Chromium's own traffic: the tests need none and a closed network refuses it.
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
     "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
     "--autoplay-policy=no-user-gesture-required", "--mute-audio",
     `--window-size=${width},${height}`, `--user-data-dir=${userDir}`,
     "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0",
     ...extraArgs, "about:blank",
   ];
+  // Chromium refuses to start as root with its sandbox on.
+  if (process.getuid && process.getuid() === 0) args.unshift("--no-sandbox");
   const proc = spawn(CHROMIUM, args, { stdio: ["ignore", "ignore", "pipe"] });
   const wsUrl = await new Promise((resolve, reject) => {
     let err = "";
@@ -98,6 +102,7 @@ class Page {
     const { targetId } = await browser.send("Target.createTarget", { url: "about:blank" });
     const { sessionId } = await browser.send("Target.attachToTarget", { targetId, flatten: true });
     const page = new Page(browser, sessionId);
+    page.targetId = targetId;
     await page.send("Runtime.enable");
     await page.send("Page.enable");
     return page;
@@ -121,6 +126,10 @@ class Page {
   }
   send(method, params) {
     return this.browser.send(method, params, this.sessionId);
+  }
+  // Closes the tab as a player does: the page gets its pagehide and nothing more.
+  close() {
+    return this.browser.send("Target.closeTarget", { targetId: this.targetId });
   }
   async eval(expression) {
     const r = await this.send("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true });
