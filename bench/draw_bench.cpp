@@ -5,6 +5,8 @@
 // (xvfb-run -a -s "-screen 0 1920x1080x24"); without a display it reports a skip.
 //   --screenshot FILE   saves the last frame of the scene-only run
 //   --pixel-light       light per pixel on a software rasteriser too (its old way)
+//   --frame-log FILE    the football match's frames, one line each: match, frame, wall ms,
+//                       CPU ms of all threads, time scale, main camera and where it stands
 //   --rss match|empty   instead of benchmarks: a football match at 1280x720, or an empty GL
 //                       window of that size, then prints this process's resident memory
 #include <benchmark/benchmark.h>
@@ -44,6 +46,7 @@ namespace zd {
 namespace {
 
 std::string gScreenshot;
+std::string gFrameLog;
 
 MeshRenderer* prim(Scene& s, const char* name, MeshKind kind, Vec3 pos, Vec3 size, Material* m,
                    bool shadow = false) {
@@ -375,6 +378,8 @@ void BM_FootballMatch1080(benchmark::State& state) {
   std::vector<double> ms, p99s;
   double mainMs = 0, allMs = 0;
   std::uint64_t seed = 1;
+  std::FILE* log = gFrameLog.empty() ? nullptr : std::fopen(gFrameLog.c_str(), "w");
+  if (log) std::fputs("match frame ms cpu_ms time_scale camera x y z\n", log);
   for (auto _ : state) {
     app::GameSession session(matchOptions(dirs, static_cast<int>(state.range(0)), 1920, 1080,
                                           seed++));
@@ -389,15 +394,25 @@ void BM_FootballMatch1080(benchmark::State& state) {
       if (!session.step()) break;
       auto t1 = std::chrono::steady_clock::now();
       if (frame >= kSettleFrames) {
-        mine.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        const double wall = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        const double all = (processCpu() - all0) * 1000;
+        mine.push_back(wall);
         mainMs += (threadCpu() - main0) * 1000;
-        allMs += (processCpu() - all0) * 1000;
+        allMs += all;
+        if (log) {
+          const Camera* cam = Camera::main();
+          const Vec3 p = cam ? cam->object().position() : Vec3{};
+          std::fprintf(log, "%llu %d %.3f %.3f %.2f %s %.2f %.2f %.2f\n",
+                       static_cast<unsigned long long>(seed - 1), frame, wall, all,
+                       Time::timeScale, cam ? cam->object().name.c_str() : "-", p.x, p.y, p.z);
+        }
       }
     }
     session.finish();
     if (!mine.empty()) p99s.push_back(percentile(mine, 0.99));
     ms.insert(ms.end(), mine.begin(), mine.end());
   }
+  if (log) std::fclose(log);
   if (ms.empty()) {
     state.SkipWithError("no frames of play");
     return;
@@ -502,6 +517,10 @@ int main(int argc, char** argv) {
         return 1;
       }
       return zd::residentAfter(argv[i + 1]);
+    }
+    if (std::strcmp(argv[i], "--frame-log") == 0 && i + 1 < argc) {
+      zd::gFrameLog = argv[++i];
+      continue;
     }
     if (std::strcmp(argv[i], "--pixel-light") == 0) {
       zd::RenderSettings::pixelLightOnSoftware = true;

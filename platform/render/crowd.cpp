@@ -52,6 +52,7 @@ void Crowd::update() {
 void Crowd::relayout() {
   laidOut_ = false;
   members_.clear();
+  spans_.clear();
   serial_ = nextSerial();
 }
 
@@ -64,7 +65,13 @@ const std::vector<CrowdMember>& Crowd::members() {
     total += static_cast<std::size_t>(std::max(b.seats, 0)) *
              static_cast<std::size_t>(std::max(b.rows, 0));
   members_.reserve(total);
-  for (const CrowdBlock& b : blocks)
+  std::vector<std::vector<CrowdMember>> runs;
+  for (const CrowdBlock& b : blocks) {
+    // Drawn by runs of a few seats, front row first in each, so the front rows still hide
+    // the lower parts of the ones behind them from the depth test.
+    runs.assign(static_cast<std::size_t>(std::max(b.seats, 0) + kCrowdSpanSeats - 1) /
+                    kCrowdSpanSeats,
+                {});
     for (int r = 0; r < b.rows; ++r)
       for (int i = 0; i < b.seats; ++i) {
         if (rng.next() >= b.fill) continue;
@@ -83,9 +90,47 @@ const std::vector<CrowdMember>& Crowd::members() {
         m.mirrored = rng.next() < 0.5f;
         // Down to a little below the heads of the row in front, whatever their heights.
         if (r > 0) m.crop = std::clamp(b.rowStep.y / m.height - 0.08f, 0.0f, 0.5f);
+        runs[static_cast<std::size_t>(i / kCrowdSpanSeats)].push_back(m);
+      }
+    for (const std::vector<CrowdMember>& run : runs) {
+      if (run.empty()) continue;
+      CrowdSpan span;
+      span.first = members_.size();
+      span.count = run.size();
+      span.lo = span.hi = run.front().seat;
+      for (const CrowdMember& m : run) {
+        // Half a card across (with its sway and turn) each way; up to the raised arms of one
+        // on its feet at the top of a jump.
+        const float h = m.height;
+        span.lo = {std::min(span.lo.x, m.seat.x - 0.5f * h), std::min(span.lo.y, m.seat.y),
+                   std::min(span.lo.z, m.seat.z - 0.5f * h)};
+        span.hi = {std::max(span.hi.x, m.seat.x + 0.5f * h),
+                   std::max(span.hi.y, m.seat.y + 1.4f * h),
+                   std::max(span.hi.z, m.seat.z + 0.5f * h)};
         members_.push_back(m);
       }
+      spans_.push_back(span);
+    }
+  }
   return members_;
+}
+
+const std::vector<CrowdSpan>& Crowd::spans() {
+  members();
+  return spans_;
+}
+
+bool outsideView(const Mat4& vp, Vec3 lo, Vec3 hi) {
+  // Each side of the view as a plane of clip space (row 3 plus or minus row 0, 1 or 2): the
+  // box is out when its corner furthest inside that plane is still outside it.
+  for (int axis = 0; axis < 3; ++axis)
+    for (float sign : {1.0f, -1.0f}) {
+      float a = vp.at(3, 0) + sign * vp.at(axis, 0), b = vp.at(3, 1) + sign * vp.at(axis, 1),
+            c = vp.at(3, 2) + sign * vp.at(axis, 2), d = vp.at(3, 3) + sign * vp.at(axis, 3);
+      Vec3 p{a >= 0 ? hi.x : lo.x, b >= 0 ? hi.y : lo.y, c >= 0 ? hi.z : lo.z};
+      if (a * p.x + b * p.y + c * p.z + d < 0) return true;
+    }
+  return false;
 }
 
 float Crowd::rise(float excitement, float phase, float height) {

@@ -4,6 +4,7 @@
 // blocks the first time they are asked for (by the renderer), so a run without a window spends
 // nothing on them. `excitement` moves everyone at once: 0 sits, 1 is on its feet, jumping with
 // its arms up; each member rises at its own threshold, so a stand gets up in a ripple.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +38,19 @@ struct CrowdMember {
   float crop = 0;
 };
 
+// A run of members laid out together: a few seats across all the rows of one block, so a
+// renderer can leave out whatever its camera cannot see. The box holds every card of the run
+// at any excitement.
+struct CrowdSpan {
+  std::size_t first = 0, count = 0;
+  Vec3 lo, hi;
+};
+// Seats across one span.
+constexpr int kCrowdSpanSeats = 12;
+
+// True when the box lies wholly outside one side of the view (clip space of `viewProj`).
+bool outsideView(const Mat4& viewProj, Vec3 lo, Vec3 hi);
+
 // The card spans this share of its height across and this share up: narrower and lower for a
 // seated figure, which is what most of them are most of the time.
 constexpr float kCrowdCardWidth = 0.7f;
@@ -64,6 +78,8 @@ class Crowd : public Component {
   void update() override;
   // Laid out on the first call; the same seed gives the same crowd.
   const std::vector<CrowdMember>& members();
+  // The members in runs, in their order; laid out with them.
+  const std::vector<CrowdSpan>& spans();
   // Tells the renderer which crowd this is: never reused by another crowd, new after relayout().
   std::uint64_t serial() const { return serial_; }
   // After changing the blocks, shirts or seed.
@@ -75,6 +91,7 @@ class Crowd : public Component {
 
  private:
   std::vector<CrowdMember> members_;
+  std::vector<CrowdSpan> spans_;
   bool laidOut_ = false;
   std::uint64_t serial_ = 0;
   float cheerLeft_ = 0;

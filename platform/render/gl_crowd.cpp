@@ -27,16 +27,22 @@ uniform vec3 uLightColor;
 uniform float uAmbient;
 uniform vec3 uSkyAmb;
 uniform vec3 uGroundAmb;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
 out vec2 vUv;
-out vec3 vWorld;
+// The member's colours with its light and fog already on them, and what the fog adds: one fog
+// per card, taken at its middle, which a metre-high card cannot tell from fog per pixel.
 flat out vec3 vShirt;
 flat out vec3 vSkin;
 flat out vec3 vHair;
-flat out vec3 vLight;
+flat out vec3 vTrousers;
+flat out vec3 vFog;
 const vec3 kSkins[4] = vec3[4](vec3(0.95, 0.78, 0.64), vec3(0.84, 0.63, 0.47),
                                vec3(0.62, 0.43, 0.30), vec3(0.40, 0.27, 0.19));
 const vec3 kHairs[4] = vec3[4](vec3(0.20, 0.13, 0.08), vec3(0.08, 0.07, 0.06),
                                vec3(0.62, 0.45, 0.22), vec3(0.45, 0.22, 0.10));
+const vec3 kTrousers = vec3(0.17, 0.18, 0.24);
 void main() {
   float ph = iLook.x;
   float h = iShirt.w;
@@ -50,40 +56,37 @@ void main() {
   float x = aCorner.x * (arms ? CARD_WIDTH : SEATED_WIDTH);
   float y = mix(iLook.z, arms ? CARD_TOP : SEATED_TOP, aCorner.y);
   vec3 w = iSeat.xyz + r * (x * h + sway) + vec3(0.0, y * h + up * 0.3 * h + bounce, 0.0);
-  vWorld = w;
   float u = iLook.y > 0.5 ? 0.5 - x : x + 0.5;
   vUv = vec2((u + (arms ? 1.0 : 0.0)) * 0.5, y);
-  vShirt = iShirt.rgb;
-  vSkin = kSkins[int(fract(ph * 13.7) * 3.99)];
-  vHair = kHairs[int(fract(ph * 29.3) * 3.99)];
   // Wrapped light: a stand with the sun behind it stays readable.
   float diff = 0.5 + 0.5 * dot(f, -uLightDir);
-  vLight = uAmbient * mix(uGroundAmb, uSkyAmb, 0.6) + uLightColor * (0.25 + 0.6 * diff);
+  vec3 light = uAmbient * mix(uGroundAmb, uSkyAmb, 0.6) + uLightColor * (0.25 + 0.6 * diff);
+  vec3 toEye = uCamPos - (iSeat.xyz + vec3(0.0, 0.5 * h, 0.0));
+  float fog = exp(-dot(toEye, toEye) * uFogDensity * uFogDensity);
+  light *= fog;
+  vShirt = iShirt.rgb * light;
+  vSkin = kSkins[int(fract(ph * 13.7) * 3.99)] * light;
+  vHair = kHairs[int(fract(ph * 29.3) * 3.99)] * light;
+  vTrousers = kTrousers * light;
+  vFog = uFogColor * (1.0 - fog);
   gl_Position = uViewProj * vec4(w, 1.0);
 }
 )";
 
 const char* const kCrowdFragment = R"(in vec2 vUv;
-in vec3 vWorld;
 flat in vec3 vShirt;
 flat in vec3 vSkin;
 flat in vec3 vHair;
-flat in vec3 vLight;
+flat in vec3 vTrousers;
+flat in vec3 vFog;
 uniform sampler2D uSheet;
-uniform vec3 uCamPos;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
 out vec4 oColor;
-const vec3 kTrousers = vec3(0.17, 0.18, 0.24);
 void main() {
   vec4 m = texture(uSheet, vUv);
   if (m.a < 0.4) discard;
   vec3 c = (m.r * vShirt + m.g * vSkin + m.b * vHair +
-            max(m.a - m.r - m.g - m.b, 0.0) * kTrousers) / m.a;
-  c *= vLight;
-  vec3 toEye = uCamPos - vWorld;
-  float d2 = dot(toEye, toEye) * uFogDensity * uFogDensity;
-  oColor = vec4(mix(uFogColor, c, exp(-d2)), 1.0);
+            max(m.a - m.r - m.g - m.b, 0.0) * vTrousers) / m.a;
+  oColor = vec4(c + vFog, 1.0);
 }
 )";
 
@@ -94,6 +97,20 @@ struct CrowdInstance {
 };
 
 const void* offsetPtr(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+// The members' attributes of the bound vertex array from member `first` on (the instance
+// buffer bound): how a run of them is drawn without a base instance, which GL 3.3 and WebGL 2
+// lack.
+void pointInstances(std::size_t first) {
+  const GLsizei stride = sizeof(CrowdInstance);
+  const std::size_t base = first * sizeof(CrowdInstance);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                        offsetPtr(base + offsetof(CrowdInstance, seat)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        offsetPtr(base + offsetof(CrowdInstance, shirt)));
+  glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride,
+                        offsetPtr(base + offsetof(CrowdInstance, look)));
+}
 
 // The card's corners per vertex, the members per instance.
 void makeVertexArray(const CrowdInstance* data, std::size_t count, GLuint quadVbo, GLuint quadIbo,
@@ -109,19 +126,11 @@ void makeVertexArray(const CrowdInstance* data, std::size_t count, GLuint quadVb
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(CrowdInstance)), data,
                GL_STATIC_DRAW);
-  const GLsizei stride = sizeof(CrowdInstance);
-  const struct {
-    GLuint loc;
-    GLint size;
-    std::size_t offset;
-  } attrs[] = {{1, 4, offsetof(CrowdInstance, seat)},
-               {2, 4, offsetof(CrowdInstance, shirt)},
-               {3, 3, offsetof(CrowdInstance, look)}};
-  for (const auto& a : attrs) {
-    glEnableVertexAttribArray(a.loc);
-    glVertexAttribPointer(a.loc, a.size, GL_FLOAT, GL_FALSE, stride, offsetPtr(a.offset));
-    glVertexAttribDivisor(a.loc, 1);
+  for (GLuint loc = 1; loc <= 3; ++loc) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribDivisor(loc, 1);
   }
+  pointInstances(0);
   glBindVertexArray(0);
 }
 
@@ -278,9 +287,27 @@ void GlCrowds::draw(const std::vector<Crowd*>& crowds, const CrowdView& view, Dr
       if (b.count == 0) continue;
       glUniform1f(excite_, c->excitement);
       glBindVertexArray(b.vao);
-      glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, b.count);
-      ++stats.drawCalls;
-      stats.triangles += 2 * b.count;
+      glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+      // The runs in view, neighbours joined into one call: a software rasteriser sets up every
+      // card it is given, on the one thread that feeds all the others.
+      const std::vector<CrowdSpan>& spans = c->spans();
+      for (std::size_t i = 0; i < spans.size();) {
+        if (outsideView(view.viewProj, spans[i].lo, spans[i].hi)) {
+          ++i;
+          continue;
+        }
+        const std::size_t first = spans[i].first;
+        std::size_t count = 0;
+        for (; i < spans.size() && spans[i].first == first + count &&
+               !outsideView(view.viewProj, spans[i].lo, spans[i].hi);
+             ++i)
+          count += spans[i].count;
+        pointInstances(first);
+        glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(count));
+        ++stats.drawCalls;
+        stats.triangles += 2 * static_cast<int>(count);
+      }
     }
     glBindVertexArray(0);
   }

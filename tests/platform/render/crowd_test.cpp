@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/texture.h"
@@ -57,6 +58,66 @@ TEST_F(CrowdTest, SeatsComeFromTheBlocksAndTheSameSeedSeatsTheSameCrowd) {
   crowd->seed = 2;
   crowd->relayout();
   EXPECT_NE(crowd->members()[0].seat, first[0].seat);
+}
+
+// A renderer leaves out the runs its camera cannot see: they must hold every member once, in
+// order, and every card whole, on its feet with its arms up included.
+TEST_F(CrowdTest, TheRunsHoldEveryMemberOnceAndTheirWholeCards) {
+  CrowdBlock second = crowd->blocks[0];
+  second.origin = {12, 1, -4};
+  second.along = {0, 0, 0.5f};
+  second.rowStep = {0.8f, 0.4f, 0};
+  second.seats = 30;
+  crowd->blocks.push_back(second);
+  crowd->relayout();
+  const std::vector<CrowdMember>& members = crowd->members();
+  const std::vector<CrowdSpan>& spans = crowd->spans();
+  // 40 and 30 seats in runs of kCrowdSpanSeats.
+  EXPECT_EQ(spans.size(), static_cast<std::size_t>((40 + kCrowdSpanSeats - 1) / kCrowdSpanSeats +
+                                                   (30 + kCrowdSpanSeats - 1) / kCrowdSpanSeats));
+  std::size_t next = 0;
+  for (const CrowdSpan& span : spans) {
+    EXPECT_EQ(span.first, next) << "runs follow each other";
+    next += span.count;
+    float lowest = 1e9f, highest = -1e9f;
+    for (std::size_t i = span.first; i < span.first + span.count && i < members.size(); ++i) {
+      const CrowdMember& m = members[i];
+      const float half = 0.5f * kCrowdCardWidth * m.height + 0.02f * m.height;
+      const float top = m.seat.y + (kCrowdCardTop + 0.3f + 0.1f) * m.height;
+      EXPECT_LE(span.lo.x, m.seat.x - half);
+      EXPECT_GE(span.hi.x, m.seat.x + half);
+      EXPECT_LE(span.lo.z, m.seat.z - half);
+      EXPECT_GE(span.hi.z, m.seat.z + half);
+      EXPECT_LE(span.lo.y, m.seat.y + m.crop * m.height);
+      EXPECT_GE(span.hi.y, top);
+      // Across a run: a few seats of each row, not a whole row.
+      lowest = std::min(lowest, m.seat.x + m.seat.z);
+      highest = std::max(highest, m.seat.x + m.seat.z);
+    }
+    EXPECT_LE(highest - lowest, kCrowdSpanSeats * 0.5f + 8 * 0.8f + 0.5f);
+  }
+  EXPECT_EQ(next, members.size());
+}
+
+TEST(CrowdView, ABoxIsOutOnlyWhenWhollyBeyondOneSideOfTheView) {
+  // GL's eye looks down -z: 60 degrees high, 16:9, from 0.3 to 100.
+  const Mat4 vp = Mat4::perspective(60, 16.0f / 9, 0.3f, 100);
+  const struct {
+    Vec3 lo, hi;
+    bool out;
+    const char* what;
+  } cases[] = {
+      {{-1, -1, -10}, {1, 1, -8}, false, "ahead"},
+      {{-40, -1, -10}, {40, 1, -8}, false, "wider than the view"},
+      {{-1, -1, -1}, {1, 1, 1}, false, "round the eye"},
+      {{8, -1, -10}, {9, 1, -8}, false, "at the right edge"},
+      {{-1, -1, 5}, {1, 1, 8}, true, "behind"},
+      {{30, -1, -10}, {32, 1, -8}, true, "right"},
+      {{-32, -1, -10}, {-30, 1, -8}, true, "left"},
+      {{-1, 12, -10}, {1, 14, -8}, true, "above"},
+      {{-1, -1, -200}, {1, 1, -150}, true, "beyond the far plane"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(outsideView(vp, c.lo, c.hi), c.out) << c.what;
 }
 
 TEST_F(CrowdTest, ACheerGetsEveryoneUpAndTheyThenSitBackDown) {

@@ -277,6 +277,39 @@ TEST_P(WindowSmoke, ACrowdShowsOnItsRowAndLeavesTheMeshesWhole) {
   EXPECT_TRUE(crowd->laidOut());
 }
 
+// A row far wider than the view: the runs out of view are left out, and every member in view
+// is still drawn at its own seat (each run drawn from its own place in the buffer).
+TEST_P(WindowSmoke, ACrowdWiderThanTheViewShowsEveryMemberInView) {
+  Crowd* crowd = nullptr;
+  Camera* cam = nullptr;
+  openScene("Crowd", [&](Scene& s) {
+    cam = addCamera(s);
+    crowd = s.createObject("stand").addComponent<Crowd>();
+    CrowdBlock b;
+    b.origin = {-24, -0.5f, 6};
+    b.along = {0.4f, 0, 0};
+    b.seats = 120;
+    b.rows = 1;
+    b.facing = 180;
+    b.fill = 1;
+    crowd->blocks = {b};
+    crowd->shirts = {Color::rgb(30, 230, 30)};
+  });
+  shoot();
+  shoot();
+  ASSERT_GT(crowd->spans().size(), 5u);
+  int seen = 0;
+  for (const CrowdMember& m : crowd->members()) {
+    Vec3 chest = cam->worldToScreenPoint(m.seat + Vec3{0, 0.4f, 0});
+    if (chest.x < 8 || chest.x > w - 8) continue;
+    Rgb shirt = at(static_cast<int>(chest.x), h - 1 - static_cast<int>(chest.y));
+    EXPECT_GT(shirt.g, 120) << "seat at x " << m.seat.x;
+    EXPECT_LT(shirt.b, 90) << "seat at x " << m.seat.x;
+    ++seen;
+  }
+  EXPECT_GT(seen, 15);
+}
+
 TEST_P(WindowSmoke, PreparingTheDrawStatesLeavesThePictureAsItWas) {
   Texture* checker = &Assets::texture("SmokeChecker", [](Texture& t) {
     procedural::checker(t, Color::rgb(240, 240, 240), Color::rgb(30, 30, 30), 8, 64);
