@@ -7,7 +7,32 @@ add_library(zd_app STATIC ${ZD_APP_SRC})
 target_compile_options(zd_app PRIVATE ${ZD_WARNINGS})
 target_link_libraries(zd_app PUBLIC zd_content)
 
+# The browser's mixer plays no MIDI: each piece is recorded here through the soundfont the
+# desktop plays it with, at the gain the desktop's synthesiser has at full music volume, and
+# packed as OGG Vorbis (quality 2, about 540 KB for the three).
+find_program(ZD_FLUIDSYNTH fluidsynth REQUIRED)
+find_program(ZD_OGGENC oggenc REQUIRED)
+set(ZD_WEB_SOUNDFONT /usr/share/sounds/sf2/TimGM6mb.sf2 CACHE FILEPATH
+  "The General MIDI soundfont the web build's music is recorded with")
+set(_music ${CMAKE_BINARY_DIR}/music)
+set(_recordings)
+foreach(track menu win lose)
+  set(_mid ${CMAKE_SOURCE_DIR}/data/music/${track}.mid)
+  add_custom_command(OUTPUT ${_music}/${track}.ogg
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_music}
+    COMMAND ${ZD_FLUIDSYNTH} -ni -q -g 1.2 -r 44100 -T wav -F ${_music}/${track}.wav
+      ${ZD_WEB_SOUNDFONT} ${_mid}
+    COMMAND ${ZD_OGGENC} -Q -q 2 -o ${_music}/${track}.ogg ${_music}/${track}.wav
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${_music}/${track}.wav
+    DEPENDS ${_mid} ${ZD_WEB_SOUNDFONT}
+    COMMENT "Recording the ${track} music for the web"
+    VERBATIM)
+  list(APPEND _recordings ${_music}/${track}.ogg)
+endforeach()
+add_custom_target(zd_web_music DEPENDS ${_recordings})
+
 add_executable(zandrivo_web app/web_main.cpp)
+add_dependencies(zandrivo_web zd_web_music)
 target_compile_options(zandrivo_web PRIVATE ${ZD_WARNINGS})
 target_link_libraries(zandrivo_web PRIVATE zd_app)
 set(_fonts /usr/share/fonts/truetype/dejavu)
@@ -27,7 +52,8 @@ target_link_options(zandrivo_web PRIVATE
   # Where platform/core/data_files.cpp looks beside an executable in "/".
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/CREDITS@/share/zandrivo/CREDITS"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/LICENSE@/share/zandrivo/LICENSE"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/music@/share/zandrivo/data/music")
+  "SHELL:--preload-file ${_music}@/share/zandrivo/data/music")
 set_target_properties(zandrivo_web PROPERTIES
   OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${ZD_WEB_OUT}
-  LINK_DEPENDS "${_shell};${_pre};${CMAKE_SOURCE_DIR}/app/web/library.js")
+  # The packed files too: a changed CREDITS has to reach index.data.
+  LINK_DEPENDS "${_shell};${_pre};${CMAKE_SOURCE_DIR}/app/web/library.js;${_recordings};${CMAKE_SOURCE_DIR}/CREDITS;${CMAKE_SOURCE_DIR}/LICENSE")

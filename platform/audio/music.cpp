@@ -22,6 +22,14 @@ namespace {
 
 constexpr std::size_t kTrackCount = std::size(Music::kTracks);
 
+#ifdef __EMSCRIPTEN__
+// The browser's mixer has no MIDI synthesiser: the web build renders each piece with the same
+// soundfont when it is built (app/web/web.cmake) and plays the recording.
+constexpr const char* kTrackExtension = ".ogg";
+#else
+constexpr const char* kTrackExtension = ".mid";
+#endif
+
 struct MusicState {
   std::string current;
   bool loop = false;
@@ -30,6 +38,7 @@ struct MusicState {
 
   // Device side.
   bool open = false;
+  bool playable = false;  // there is something to play the tracks with
   std::string soundFont;
   std::array<Mix_Music*, kTrackCount> tracks{};
   std::array<std::atomic<bool>, kTrackCount> loaded{};  // set by the loader when its slot is done
@@ -54,6 +63,7 @@ int indexOf(std::string_view track) {
   return -1;
 }
 
+#ifndef __EMSCRIPTEN__
 bool isFile(const char* p) {
   std::error_code ec;
   return p && *p && std::filesystem::is_regular_file(p, ec);
@@ -69,6 +79,7 @@ std::string findSoundFont() {
     if (isFile(c)) return c;
   return {};
 }
+#endif
 
 // The loader: every track in order, each slot marked done when its load has ended.
 int SDLCALL loadTracks(void*) {
@@ -85,9 +96,9 @@ void start(int index, int fadeInMs) {
   Mix_Music* m = s.tracks[static_cast<std::size_t>(index)];
   s.playing = index;
   if (!m) {  // no file or a bad one: silence, said once
-    if (!s.toldMissing[static_cast<std::size_t>(index)] && !s.soundFont.empty())
-      debugLog(std::string("audio: no music for ") + Music::kTracks[index] +
-               " (data/music/" + Music::kTracks[index] + ".mid missing or unreadable)");
+    if (!s.toldMissing[static_cast<std::size_t>(index)] && s.playable)
+      debugLog(std::string("audio: no music for ") + Music::kTracks[index] + " (data/music/" +
+               Music::kTracks[index] + kTrackExtension + " missing or unreadable)");
     s.toldMissing[static_cast<std::size_t>(index)] = true;
     return;
   }
@@ -159,23 +170,21 @@ namespace music_device {
 void opened() {
   MusicState& s = st();
   s.open = true;
-  s.soundFont = findSoundFont();
   for (auto& l : s.loaded) l.store(false);
   s.tracks.fill(nullptr);
 #ifdef __EMSCRIPTEN__
-  s.soundFont.clear();  // the browser's mixer is built without MIDI
-#endif
-  if (s.soundFont.empty()) {
-#ifdef __EMSCRIPTEN__
-    debugLog("audio: no music (the browser build plays no MIDI)");
+  s.playable = true;  // recordings: no soundfont needed
 #else
-    debugLog("audio: no music (no General MIDI soundfont; install timgm6mb-soundfont)");
+  s.soundFont = findSoundFont();
+  s.playable = !s.soundFont.empty();
 #endif
+  if (!s.playable) {
+    debugLog("audio: no music (no General MIDI soundfont; install timgm6mb-soundfont)");
     for (auto& l : s.loaded) l.store(true);  // nothing will come: play silence at once
   } else {
-    Mix_SetSoundFonts(s.soundFont.c_str());
+    if (!s.soundFont.empty()) Mix_SetSoundFonts(s.soundFont.c_str());
     for (std::size_t i = 0; i < kTrackCount; ++i)
-      s.paths[i] = dataFile(std::string("data/music/") + Music::kTracks[i] + ".mid");
+      s.paths[i] = dataFile(std::string("data/music/") + Music::kTracks[i] + kTrackExtension);
 #ifdef __EMSCRIPTEN__
     loadTracks(nullptr);  // no threads in the browser build
 #else

@@ -1,9 +1,10 @@
 #pragma once
 // Music: Standard MIDI files from data/music ("menu", "win", "lose") played by the mixer
-// through a General MIDI soundfont. Nothing is loaded without a sound device; the track asked
-// for is still kept, so tests and headless runs can read what would play. With a device the
-// tracks are loaded in the background (a MIDI load reads the whole soundfont, far longer than
-// a frame), and a track asked for before it is ready starts as soon as it is.
+// through a General MIDI soundfont; the web build plays recordings of them (data/music/*.ogg,
+// made with the same soundfont when it is built). Nothing is loaded without a sound device; the
+// track asked for is still kept, so tests and headless runs can read what would play. With a
+// device the tracks are loaded in the background (a MIDI load reads the whole soundfont, far
+// longer than a frame), and a track asked for before it is ready starts as soon as it is.
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,8 @@ class Music {
   static bool looping();
   static int plays();  // how many times a track was (re)started since the program began
 
-  // The soundfont in use, or "" when none was found (then a device plays no music).
+  // The soundfont in use, or "" when none was found (then a device plays no music; the web
+  // build needs none).
   static const std::string& soundFont();
   // Starts a track asked for while it was loading. Called once a frame (MusicModule).
   static void poll();

@@ -11,6 +11,7 @@ const { start } = require("./serve.js");
 
 const WEB = path.resolve(process.env.ZD_WEB || path.join(__dirname, "../../build-web"));
 const DATA = "/home/web_user/.local/share/zandrivo";
+const SETTINGS = "/home/web_user/.config/zandrivo/settings.ini";
 
 let server, chrome, page, base;
 
@@ -56,6 +57,55 @@ test("the page loads and draws the main menu", async () => {
   // players and buttons have thousands.
   assert.ok(colours > 1000, `only ${colours} colours: the menu was not drawn`);
   assert.deepStrictEqual(page.errors, []);
+});
+
+// The loudest sample the game hands the browser's audio over `ms` (SDL's output node, tapped).
+function audioPeak(ms) {
+  return page.eval(`new Promise((resolve) => {
+    const sdl = Module.SDL2, ctx = sdl.audioContext, tap = ctx.createAnalyser();
+    tap.fftSize = 2048;
+    sdl.audio.scriptProcessorNode.connect(tap);
+    const buf = new Float32Array(tap.fftSize);
+    let peak = 0;
+    const timer = setInterval(() => {
+      tap.getFloatTimeDomainData(buf);
+      for (const v of buf) peak = Math.max(peak, Math.abs(v));
+    }, 50);
+    setTimeout(() => { clearInterval(timer); tap.disconnect(); resolve(peak); }, ${ms});
+  })`);
+}
+
+test("the menu plays its music, at the settings' music volume", async () => {
+  // Nothing else sounds on an untouched menu: what comes out is the music.
+  await open("?log=-");
+  await page.waitForConsole(/Loading complete/, "the main menu");
+  await page.waitFor("Module.SDL2.audioContext.state === 'running'", "the sound");
+  const loud = await audioPeak(1500);
+  assert.ok(loud > 0.05, `the menu is silent (peak ${loud})`);
+  assert.ok(!page.console.some((l) => /no music/.test(l)), page.console.join("\n"));
+  // The file as the game keeps it (none on a fresh profile), and the same at music volume 0.
+  const settings = await page.eval(
+    `(() => { try { return FS.readFile('${SETTINGS}', {encoding: 'utf8'}); } catch (e) { return ""; } })()`);
+  const silenced = /^music_volume=/m.test(settings)
+    ? settings.replace(/^music_volume=.*$/m, "music_volume=0") : settings + "music_volume=0\n";
+  const write = (text) => page.eval(`(() => {
+    FS.mkdirTree('${path.posix.dirname(SETTINGS)}');
+    if (${JSON.stringify(text)}) FS.writeFile('${SETTINGS}', ${JSON.stringify(text)});
+    else FS.unlink('${SETTINGS}');
+    Module.zdSync();
+  })()`);
+  try {
+    await write(silenced);
+    await synced();
+    await open("?log=-");
+    await page.waitForConsole(/Loading complete/, "the main menu");
+    await page.waitFor("Module.SDL2.audioContext.state === 'running'", "the sound");
+    const quiet = await audioPeak(1500);
+    assert.ok(quiet < 0.001, `music at volume 0 still sounds (peak ${quiet})`);
+  } finally {
+    await write(settings);
+    await synced();
+  }
 });
 
 test("a flick on level 2 scores and wins the level", async () => {
