@@ -62,6 +62,7 @@ void UiFonts::build(float windowHeight) {
   }
   atlas->Build();
   built_ = true;
+  ++bakes_;
 }
 
 void UiFonts::upload() {

@@ -17,6 +17,8 @@ class UiFonts {
   ImFont* pick(bool bold, float pixels, const char* text = nullptr,
                const char* textEnd = nullptr) const;
   bool ready() const { return built_; }
+  float bakedHeight() const { return height_; }
+  int bakes() const { return bakes_; }  // atlases built so far
   // Hands the baked atlas to GL as one channel, read as white with the atlas for alpha, and
   // frees the atlas's pixels and font files: ImGui's backend would keep a four-byte copy of
   // each texel in memory and another in the driver. Needs the overlay's current context.
@@ -30,6 +32,7 @@ class UiFonts {
   std::array<ImFont*, kSizes.size()> bold_{};
   float height_ = 0;
   bool built_ = false;
+  int bakes_ = 0;
   unsigned texture_ = 0;
 };
 

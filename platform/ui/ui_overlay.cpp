@@ -15,6 +15,18 @@
 
 namespace zd {
 
+namespace {
+
+// Text is sized by the stage, which a window narrower than 4:3 (a portrait one) makes lower
+// than itself: the fonts are baked for the stage's height, in drawable pixels.
+float textHeight(int w, int h) {
+  if (w <= 0 || h <= 0) return static_cast<float>(Screen::height);
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  return fh * std::min(1.0f, fw / (fh * 4.0f / 3.0f));
+}
+
+}  // namespace
+
 UiOverlay::~UiOverlay() { shutdownGraphics(); }
 
 void UiOverlay::initGraphics(SDL_Window* window, void* glContext) {
@@ -40,11 +52,7 @@ void UiOverlay::initGraphics(SDL_Window* window, void* glContext) {
   ImGui_ImplOpenGL3_DestroyFontsTexture();
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window, &w, &h);
-  // Baked for the stage the text is sized by, which a portrait window makes lower than itself.
-  const float stageShare =
-      w > 0 && h > 0 ? std::min(1.0f, static_cast<float>(w) / (static_cast<float>(h) * 4.0f / 3.0f))
-                     : 1.0f;
-  fonts_.build(static_cast<float>(h > 0 ? h : Screen::height) * stageShare);
+  fonts_.build(textHeight(w, h));
   fonts_.upload();
 }
 
@@ -76,14 +84,15 @@ void UiOverlay::drawOverlay() {
   // Work in drawable pixels (not window units) so glyphs are baked at the size they show.
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
-  // Bake the fonts again once a new window height has held for a few frames (not on every
+  // Bake the fonts again once a new stage height has held for a few frames (not on every
   // step of a drag-resize).
-  if (h > 0 && fonts_.stale(static_cast<float>(h))) {
+  const float textH = textHeight(w, h);
+  if (h > 0 && fonts_.stale(textH)) {
     if (h != pendingHeight_) {
       pendingHeight_ = h;
       pendingFrames_ = 0;
     } else if (++pendingFrames_ >= 6) {
-      fonts_.build(static_cast<float>(h));
+      fonts_.build(textH);
       fonts_.upload();
     }
   }

@@ -24,6 +24,7 @@ class UiOverlay : public Overlay {
   void initGraphics(SDL_Window* window, void* glContext) override;
   void drawOverlay() override;
   void shutdownGraphics() override;
+  const UiFonts& fonts() const { return fonts_; }
 
  private:
   void feedPointer(float scaleX, float scaleY);

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "platform/ui/ui_overlay.h"
 #include "tests/platform/ui/ui_fixture.h"
@@ -172,6 +174,22 @@ TEST_F(UiOverlaySmoke, AHollowStarIsDrawnFilledInItsOwnColour) {
   EXPECT_GT(unearned, earned * 8 / 10) << "a filled star, not an outline";
   EXPECT_EQ(count(0.3f, 0.5f, blue), 0) << "the earned star keeps the text's colour";
   EXPECT_EQ(count(0.5f, 0.7f, gold), 0) << "no gold outline around the unearned one";
+}
+
+// The atlas is baked once for the stage's height, in a portrait window as in a landscape one
+// (a portrait stage is lower than the window, and each frame must not think the bake stale).
+TEST_F(UiOverlaySmoke, TheFontsAreBakedOnceForTheStage) {
+  for (auto [w, h] : {std::pair{800, 400}, std::pair{300, 600}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    overlay.shutdownGraphics();
+    SDL_SetWindowSize(window, w, h);
+    SDL_GL_GetDrawableSize(window, &Screen::width, &Screen::height);
+    overlay.initGraphics(window, gl);
+    const int before = overlay.fonts().bakes();
+    for (int i = 0; i < 12; ++i) draw();
+    EXPECT_EQ(overlay.fonts().bakes(), before) << "baked again after start-up";
+    EXPECT_NEAR(overlay.fonts().bakedHeight(), Ui::stage().h, 1.0f);
+  }
 }
 
 }  // namespace
