@@ -31,6 +31,24 @@ struct FrameTimes {
 } frameTimes;
 bool firstFrameDone = false;
 
+// The browser paces the frames, so the settings' vsync and frame cap choose how: vsync alone
+// follows the display (requestAnimationFrame); a cap times the frames at it, and vsync off
+// without one runs them as fast as the browser lets a page.
+int pacedCap = -1;
+bool pacedVsync = false;
+void applyPacing() {
+  const zd::GameSettings& s = zd::Settings::current();
+  if (s.frameCap == pacedCap && s.vsync == pacedVsync) return;
+  pacedCap = s.frameCap;
+  pacedVsync = s.vsync;
+  if (s.frameCap > 0)
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 1000 / s.frameCap);
+  else if (s.vsync)
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+  else
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 0);
+}
+
 // The page's address asks for what the desktop's command line would: ?level=2&seed=7&log=-
 bool parseArguments(int argc, char** argv, zd::app::RunOptions& o) {
   auto number = [](const char* s, long& out) {
@@ -96,6 +114,7 @@ void frame() {
     wrote = true;
   }
   if (wrote) zd_web_sync();
+  applyPacing();
   const double ms = emscripten_get_now() - begin;
   if (!firstFrameDone) {
     firstFrameDone = true;
@@ -184,7 +203,9 @@ int main(int argc, char** argv) {
     savedTransactions = sqlite->transactions();
   savedSettings = zd::Settings::current();
   zd_web_started();
-  // Zero: the browser's animation callback sets the pace. main returns; the session lives on.
+  // Zero: the browser's animation callback sets the pace, until the settings say otherwise.
+  // main returns; the session lives on.
   emscripten_set_main_loop(frame, 0, 0);
+  applyPacing();
   return 0;
 }

@@ -59,6 +59,26 @@ test("the page loads and draws the main menu", async () => {
   assert.deepStrictEqual(page.errors, []);
 });
 
+// settings.ini as the game keeps it ("" when there is none), and a way to replace it.
+function readSettings() {
+  return page.eval(
+    `(() => { try { return FS.readFile('${SETTINGS}', {encoding: 'utf8'}); } catch (e) { return ""; } })()`);
+}
+async function writeSettings(text) {
+  await page.eval(`(() => {
+    FS.mkdirTree('${path.posix.dirname(SETTINGS)}');
+    if (${JSON.stringify(text)}) FS.writeFile('${SETTINGS}', ${JSON.stringify(text)});
+    else FS.unlink('${SETTINGS}');
+    Module.zdSync();
+  })()`);
+  await synced();
+}
+function withSetting(text, key, value) {
+  const line = `${key}=${value}`;
+  const re = new RegExp(`^${key}=.*$`, "m");
+  return re.test(text) ? text.replace(re, line) : text + line + "\n";
+}
+
 // The loudest sample the game hands the browser's audio over `ms` (SDL's output node, tapped).
 function audioPeak(ms) {
   return page.eval(`new Promise((resolve) => {
@@ -83,28 +103,40 @@ test("the menu plays its music, at the settings' music volume", async () => {
   const loud = await audioPeak(1500);
   assert.ok(loud > 0.05, `the menu is silent (peak ${loud})`);
   assert.ok(!page.console.some((l) => /no music/.test(l)), page.console.join("\n"));
-  // The file as the game keeps it (none on a fresh profile), and the same at music volume 0.
-  const settings = await page.eval(
-    `(() => { try { return FS.readFile('${SETTINGS}', {encoding: 'utf8'}); } catch (e) { return ""; } })()`);
-  const silenced = /^music_volume=/m.test(settings)
-    ? settings.replace(/^music_volume=.*$/m, "music_volume=0") : settings + "music_volume=0\n";
-  const write = (text) => page.eval(`(() => {
-    FS.mkdirTree('${path.posix.dirname(SETTINGS)}');
-    if (${JSON.stringify(text)}) FS.writeFile('${SETTINGS}', ${JSON.stringify(text)});
-    else FS.unlink('${SETTINGS}');
-    Module.zdSync();
-  })()`);
+  const settings = await readSettings();
   try {
-    await write(silenced);
-    await synced();
+    await writeSettings(withSetting(settings, "music_volume", 0));
     await open("?log=-");
     await page.waitForConsole(/Loading complete/, "the main menu");
     await page.waitFor("Module.SDL2.audioContext.state === 'running'", "the sound");
     const quiet = await audioPeak(1500);
     assert.ok(quiet < 0.001, `music at volume 0 still sounds (peak ${quiet})`);
   } finally {
-    await write(settings);
-    await synced();
+    await writeSettings(settings);
+  }
+});
+
+test("the settings' vsync and frame cap choose how the browser paces the frames", async () => {
+  await open();
+  const settings = await readSettings();
+  // Emscripten's main loop: timing mode 1 is the display's pace, 0 a timer of `value` ms.
+  const cases = [
+    { vsync: 1, cap: 0, mode: 1, value: 1 },
+    { vsync: 1, cap: 30, mode: 0, value: 33 },
+    { vsync: 0, cap: 120, mode: 0, value: 8 },
+    { vsync: 0, cap: 0, mode: 0, value: 0 },
+  ];
+  try {
+    for (const c of cases) {
+      await writeSettings(withSetting(withSetting(settings, "vsync", c.vsync), "frame_cap", c.cap));
+      await open();
+      await sleep(300);
+      assert.deepStrictEqual(
+        await page.eval("[Browser.mainLoop.timingMode, Browser.mainLoop.timingValue]"),
+        [c.mode, c.value], `vsync=${c.vsync} frame_cap=${c.cap}`);
+    }
+  } finally {
+    await writeSettings(settings);
   }
 });
 
