@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,7 +47,12 @@ struct Job {
   pid_t pid = -1;
   int fd = -1;
   std::string out;
+  std::chrono::steady_clock::time_point started;
 };
+
+unsigned long long matchSeed(const BalanceOptions& o, int level, int run) {
+  return o.seed * 1000003ull + static_cast<unsigned>(level) * 1000u + static_cast<unsigned>(run);
+}
 
 // The match itself, in a child forked from this process: a fresh copy of the engine's state
 // with nothing loaded from disk again, and a crash or an abort ends only that child. Its store
@@ -63,8 +70,8 @@ struct Job {
   r.untilEnd = true;
   r.ads = "nofill";
   r.level = j.level;
-  r.seed =
-      o.seed * 1000003ull + static_cast<unsigned>(j.level) * 1000u + static_cast<unsigned>(j.run);
+  r.frames = o.frameLimit;
+  r.seed = matchSeed(o, j.level, j.run);
   r.seedGiven = true;
   r.pilot = o.pilot;
   auto store = std::make_unique<MemoryStore>();
@@ -84,6 +91,7 @@ bool startJob(const BalanceOptions& o, Job& j, std::string& why) {
   }
   // Nothing buffered may be written twice, once by each process.
   std::fflush(nullptr);
+  j.started = std::chrono::steady_clock::now();
   j.pid = ::fork();
   if (j.pid < 0) {
     why = std::string("cannot start a match: ") + std::strerror(errno);
@@ -147,7 +155,8 @@ int usableCpus() {
   return std::clamp(CPU_COUNT(&set), 1, 256);
 }
 
-std::optional<std::vector<BalanceRow>> playBalance(const BalanceOptions& o, std::string& error) {
+std::optional<std::vector<BalanceRow>> playBalance(const BalanceOptions& o, std::string& error,
+                                                   std::vector<BalanceHang>& hung) {
   std::vector<BalanceRow> rows;
   std::map<int, std::size_t> index;
   std::vector<Job> todo;
@@ -177,6 +186,7 @@ std::optional<std::vector<BalanceRow>> playBalance(const BalanceOptions& o, std:
   struct Result {
     bool played = false, won = false;
     int points = 0, frames = 0;
+    std::string hung;  // why the match never ended
   };
   std::vector<Result> results(todo.size());
   std::vector<Job> running;
@@ -193,9 +203,19 @@ std::optional<std::vector<BalanceRow>> playBalance(const BalanceOptions& o, std:
     for (auto& j : running) pf.push_back({j.fd, POLLIN, 0});
     if (pf.empty()) break;
     poll(pf.data(), pf.size(), 1000);
+    const auto now = std::chrono::steady_clock::now();
     for (std::size_t i = running.size(); i-- > 0;) {
-      if (!(pf[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       Job& j = running[i];
+      if (now - j.started > std::chrono::seconds(o.matchSeconds)) {
+        // Stuck inside a frame: its process is ended, and the report goes on without it.
+        ::kill(j.pid, SIGKILL);
+        waitpid(j.pid, nullptr, 0);
+        close(j.fd);
+        results[j.index].hung = "no result after " + std::to_string(o.matchSeconds) + " s";
+        running.erase(running.begin() + static_cast<long>(i));
+        continue;
+      }
+      if (!(pf[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       char buf[4096];
       ssize_t n = read(j.fd, buf, sizeof buf);
       if (n > 0) {
@@ -206,7 +226,9 @@ std::optional<std::vector<BalanceRow>> playBalance(const BalanceOptions& o, std:
       int status = 0;
       waitpid(j.pid, &status, 0);
       auto f = fields(j.out);
-      if (f["result"].empty()) {
+      if (f["result"] == "unfinished") {
+        results[j.index].hung = "stopped after " + f["frames"] + " frames";
+      } else if (f["result"].empty()) {
         if (error.empty())
           error = "the match of level " + std::to_string(j.level) + " (run " +
                   std::to_string(j.run + 1) + ") ended without a result (" +
@@ -214,7 +236,7 @@ std::optional<std::vector<BalanceRow>> playBalance(const BalanceOptions& o, std:
                                      : "signal " + std::to_string(WTERMSIG(status))) +
                   ")";
       } else {
-        results[j.index] = {true, f["result"] == "won", toInt(f["points"]), toInt(f["frames"])};
+        results[j.index] = {true, f["result"] == "won", toInt(f["points"]), toInt(f["frames"]), {}};
       }
       running.erase(running.begin() + static_cast<long>(i));
     }
@@ -222,7 +244,11 @@ std::optional<std::vector<BalanceRow>> playBalance(const BalanceOptions& o, std:
   if (!error.empty()) return std::nullopt;
   // Summed in the order of the runs, whichever match ended first: the same table for any --jobs.
   std::vector<double> points(rows.size()), seconds(rows.size());
+  hung.clear();
   for (std::size_t k = 0; k < todo.size(); ++k) {
+    if (!results[k].hung.empty())
+      hung.push_back({todo[k].level, todo[k].run, matchSeed(o, todo[k].level, todo[k].run),
+                      results[k].hung});
     if (!results[k].played) continue;
     const std::size_t at = index[todo[k].level];
     BalanceRow& r = rows[at];
@@ -250,6 +276,21 @@ std::string formatBalanceTable(const std::vector<BalanceRow>& rows) {
     std::snprintf(line, sizeof line, "| %d | %s | %d | %d | %d/%d | %.1f | %.1f |\n", r.level + 1,
                   r.football ? "football" : "foot tennis", r.target, r.triesOrBotLevel, r.wins,
                   r.runs, r.meanPoints, r.meanSeconds);
+    s += line;
+  }
+  return s;
+}
+
+std::string formatBalanceHangs(const std::vector<BalanceHang>& hung, const BalanceOptions& o) {
+  if (hung.empty()) return {};
+  std::string s = "\nMatches that never ended, left out of the table (play one again with "
+                  "`zandrivo --headless --autoplay --until-end --ads nofill --pilot " +
+                  o.pilot + " --level L --seed S` on a store with SavedQuest " +
+                  (o.frontier ? "L" : std::to_string(progress::kLastReachableLevel)) + "):\n\n";
+  char line[256];
+  for (const BalanceHang& h : hung) {
+    std::snprintf(line, sizeof line, "- level %d (--level %d), run %d, seed %llu: %s\n", h.level + 1,
+                  h.level, h.run + 1, h.seed, h.why.c_str());
     s += line;
   }
   return s;
@@ -404,17 +445,27 @@ int runBalance(int argc, char** argv) {
       o.pilot = v;
     } else if (a == "--frontier") {
       o.frontier = true;
+    } else if (a == "--frame-limit") {
+      int n = 0;
+      if (!number("--frame-limit", 1, 1 << 30, n)) return 2;
+      o.frameLimit = n;
+    } else if (a == "--match-seconds") {
+      if (!number("--match-seconds", 1, 86400, o.matchSeconds)) return 2;
     } else if (a == "--help" || a == "-h") {
       std::puts(
           "Usage: zandrivo balance --runs N [--jobs J] [--levels A-B] [--out DIR] [--seed S]\n"
-          "                        [--pilot expert|novice] [--frontier]\n"
+          "                        [--pilot expert|novice] [--frontier] [--frame-limit F]\n"
+          "                        [--match-seconds S]\n"
           "Plays each level N times with the pilot; writes balance.md and balance.png in DIR.\n"
           "--jobs matches play at once (default: one per CPU this process may use).\n"
           "Every level is open to the matches; --frontier plays each level as a player who has\n"
           "just reached it. It changes foot-tennis levels 1 to 8: until a player reaches level\n"
           "9, the user's kicks go to the aim spot; from then on to one of five spots at random.\n"
           "--levels counts from 0 (0-20); the table and the chart number the levels as the game\n"
-          "shows them (1-21).");
+          "shows them (1-21).\n"
+          "A match that has not ended after --frame-limit frames (default 216000, an hour of\n"
+          "play) or --match-seconds real seconds (default 600) is stopped and listed under the\n"
+          "table with its seed, not counted; the status is then 1.");
       return 0;
     } else {
       std::fprintf(stderr, "zandrivo balance: unknown option '%s' (see --help)\n",
@@ -423,12 +474,13 @@ int runBalance(int argc, char** argv) {
     }
   }
   std::string error;
-  auto rows = playBalance(o, error);
+  std::vector<BalanceHang> hung;
+  auto rows = playBalance(o, error, hung);
   if (!rows) {
     std::fprintf(stderr, "zandrivo balance: %s\n", error.c_str());
     return 1;
   }
-  std::string table = formatBalanceTable(*rows);
+  std::string table = formatBalanceTable(*rows) + formatBalanceHangs(hung, o);
   std::fputs(table.c_str(), stdout);
   std::error_code ec;
   fs::create_directories(o.outDir, ec);
@@ -444,6 +496,12 @@ int runBalance(int argc, char** argv) {
   if (!writeBalanceChart(*rows, png)) {
     std::fprintf(stderr, "zandrivo balance: cannot write %s: %s\n", printable(png).c_str(),
                  std::strerror(errno != 0 ? errno : EIO));
+    return 1;
+  }
+  // The report is written, but a match that hangs is a fault of the game.
+  if (!hung.empty()) {
+    std::fprintf(stderr, "zandrivo balance: %zu match%s never ended (listed in %s)\n",
+                 hung.size(), hung.size() == 1 ? "" : "es", printable(md).c_str());
     return 1;
   }
   return 0;

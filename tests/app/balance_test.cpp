@@ -145,6 +145,22 @@ TEST(Balance, EveryMatchPlaysAsInAFreshlyStartedGame) {
   fs::remove_all(dir);
 }
 
+// The report's match: the one process whose parent is the report; -1 when none shows up.
+pid_t matchOf(pid_t balance) {
+  for (int tries = 0; tries < 2000; ++tries) {
+    for (const auto& e : fs::directory_iterator("/proc")) {
+      const std::string stat = slurp(e.path() / "stat");
+      const auto close = stat.rfind(')');
+      if (close == std::string::npos) continue;
+      int ppid = 0;
+      if (std::sscanf(stat.c_str() + close + 1, " %*c %d", &ppid) == 1 && ppid == balance)
+        return std::stoi(e.path().filename().string());
+    }
+    ::usleep(1000);
+  }
+  return -1;
+}
+
 // A match that crashes ends only its own process: the report names it and writes no table. An
 // abort stands for the crash: a sanitizer build catches SIGSEGV itself and exits with a status.
 TEST(Balance, ACrashedMatchIsNamedAndNoTableIsWritten) {
@@ -161,21 +177,7 @@ TEST(Balance, ACrashedMatchIsNamedAndNoTableIsWritten) {
             "--out", out.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  // Its match: the one process whose parent is the report.
-  pid_t match = -1;
-  for (int tries = 0; tries < 2000 && match < 0; ++tries) {
-    for (const auto& e : fs::directory_iterator("/proc")) {
-      const std::string stat = slurp(e.path() / "stat");
-      const auto close = stat.rfind(')');
-      if (close == std::string::npos) continue;
-      int ppid = 0;
-      if (std::sscanf(stat.c_str() + close + 1, " %*c %d", &ppid) == 1 && ppid == balance) {
-        match = std::stoi(e.path().filename().string());
-        break;
-      }
-    }
-    if (match < 0) ::usleep(1000);
-  }
+  const pid_t match = matchOf(balance);
   ASSERT_GT(match, 0) << "no match started";
   ::kill(match, SIGABRT);
   int status = 0;
@@ -186,6 +188,65 @@ TEST(Balance, ACrashedMatchIsNamedAndNoTableIsWritten) {
   EXPECT_EQ(said.rfind("zandrivo balance: the match of level 19 (run ", 0), 0u) << said;
   EXPECT_NE(said.find(") ended without a result (signal 6)"), std::string::npos) << said;
   EXPECT_FALSE(fs::exists(dir / "out" / "balance.md"));
+  fs::remove_all(dir);
+}
+
+// A match that never ends stops at the frame limit; one stuck inside a frame is ended after the
+// time limit. Either is named with its seed under a table that is still written, with the
+// matches that did end counted as they would be anyway, and the status says something was wrong.
+TEST(Balance, AHungMatchIsNamedWithItsSeedAndTheReportIsStillWritten) {
+  fs::path dir = fs::temp_directory_path() / ("zd_balance_hang_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  const std::string bin = ZD_BINARY;
+  // Levels 1 and 2 (the game's 2 and 3): a foot-tennis match of about 70 s, a penalty of about 5.
+  const std::string common = bin + " balance --runs 1 --jobs 2 --levels 1-2 --seed 5";
+  ASSERT_EQ(std::system((common + " --out " + (dir / "whole").string() + " >/dev/null 2>&1").c_str()),
+            0);
+  const std::string whole = slurp(dir / "whole" / "balance.md");
+  const int rc = std::system(
+      (common + " --frame-limit 1200 --out " + (dir / "cut").string() + " >/dev/null 2>" +
+       (dir / "err").string())
+          .c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 1);
+  const std::string cut = slurp(dir / "cut" / "balance.md");
+  EXPECT_TRUE(fs::file_size(dir / "cut" / "balance.png") > 100);
+  EXPECT_EQ(resultCells(cut, 3), resultCells(whole, 3)) << cut;
+  EXPECT_EQ(resultCells(cut, 2), "| 0/0 | 0.0 | 0.0 |") << "the hung match is not counted";
+  const unsigned long long seed = 5ull * 1000003ull + 1u * 1000u;
+  EXPECT_NE(cut.find("- level 2 (--level 1), run 1, seed " + std::to_string(seed) +
+                     ": stopped after 1200 frames"),
+            std::string::npos)
+      << cut;
+  EXPECT_EQ(cut.find("(--level 2)"), std::string::npos) << "the penalty ended";
+  EXPECT_NE(slurp(dir / "err").find("1 match never ended"), std::string::npos);
+  EXPECT_EQ(whole.find("never ended"), std::string::npos) << "nothing added when all end";
+
+  // Stuck: the match's process stops and never writes its result.
+  const std::string err = (dir / "err2").string(), out = (dir / "stuck").string();
+  const pid_t balance = ::fork();
+  ASSERT_GE(balance, 0);
+  if (balance == 0) {
+    ::freopen("/dev/null", "w", stdout);
+    ::freopen(err.c_str(), "w", stderr);
+    // Several runs, so one is still there to stop even if the first ends before it is found.
+    ::execl(ZD_BINARY, ZD_BINARY, "balance", "--runs", "3", "--jobs", "1", "--levels", "19",
+            "--match-seconds", "4", "--out", out.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  const pid_t match = matchOf(balance);
+  ASSERT_GT(match, 0) << "no match started";
+  ::kill(match, SIGSTOP);
+  int status = 0;
+  ASSERT_EQ(::waitpid(balance, &status, 0), balance);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string stuck = slurp(fs::path(out) / "balance.md");
+  const auto line = stuck.find("- level 20 (--level 19), run ");
+  ASSERT_NE(line, std::string::npos) << stuck << slurp(err);
+  EXPECT_NE(stuck.find(": no result after 4 s", line), std::string::npos) << stuck;
+  EXPECT_NE(stuck.find("| 20 | foot tennis |"), std::string::npos) << "the table is written";
+  EXPECT_NE(::kill(match, 0), 0) << "the stuck match was ended";
   fs::remove_all(dir);
 }
 
