@@ -52,8 +52,10 @@ const seconds = Number(process.env.ZD_BENCH_SECONDS || 8);
     console.log(`viewport ${w}x${h}, ${d.length} frames in ${seconds} s`);
     console.log(`frame interval: mean ${mean.toFixed(1)} ms, median ${pct(0.5).toFixed(1)} ms, ` +
                 `95th ${pct(0.95).toFixed(1)} ms (${(1000 / mean).toFixed(1)} frames/s)`);
-    console.log(`our frame (wasm, GL calls queued): mean ${ours[1]} ms, max ${ours[2]} ms ` +
-                `over ${ours[0]} frames`);
+    // Not the wasm's own cost: the UI's GL state read (getParameter) waits there for the GPU
+    // process to finish the frame's draws, so this is close to the whole frame.
+    console.log(`our frame (wasm, with the wait for the GPU process): mean ${ours[1]} ms, ` +
+                `max ${ours[2]} ms over ${ours[0]} frames`);
   } finally {
     await chrome.close();
     server.close();

@@ -75,15 +75,15 @@ async function sizeShots(base, size) {
 
     await open("?level=5&seed=7&ads=nofill&autoplay");
     await sleep(2500);
-    await shoot(page, `${size.name}-football-intro.png`);
+    await shoot(page, `${size.name}-football-start.png`);
     await sleep(5000);
-    await shoot(page, `${size.name}-football-play.png`);
+    await shoot(page, `${size.name}-football-later.png`);
 
     await open("?level=4&seed=7&ads=nofill&autoplay");
     await sleep(2500);
-    await shoot(page, `${size.name}-tennis-intro.png`);
+    await shoot(page, `${size.name}-tennis-start.png`);
     await sleep(6000);
-    await shoot(page, `${size.name}-tennis-play.png`);
+    await shoot(page, `${size.name}-tennis-later.png`);
     if (page.errors.length) console.log("page errors: " + page.errors.join("\n"));
   } finally {
     await chrome.close();
