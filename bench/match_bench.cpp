@@ -174,6 +174,7 @@ bool isAllocatorFrame(const std::string& m) {
                                      "_ZnwmSt11align_val_t",
                                      "_ZnamSt11align_val_t",
                                      "btAlignedAllocInternal",
+                                     "_ZN2zd12bulletBlocks",
                                      "_Z22btAlignedAllocInternal",
                                      "backtrace"};
   for (const char* s : skip)

@@ -1,11 +1,12 @@
 #pragma once
 // Counts heap allocations of the main thread: the global operator new and delete are replaced
-// here, and Bullet's allocator is pointed at the same counter. Include this header in exactly
-// one source file of a program (each bench is one), and call alloc::install() first in main.
+// here. Bullet's blocks come through the game's own allocator (platform/physics/bullet_blocks),
+// which takes every block it does not reuse from operator new, so they are counted here too.
+// Include this header in exactly one source file of a program (each bench is one), and call
+// alloc::install() first in main.
 //
 // While sites are being recorded each counted allocation also keeps a short call stack, so the
 // places that allocate in steady play can be named afterwards (see symbols.h).
-#include <LinearMath/btAlignedAllocator.h>
 #include <execinfo.h>
 
 #include <cstdlib>
@@ -50,15 +51,7 @@ inline void note(std::size_t n) {
   tInHook = false;
 }
 
-inline void* bulletAlloc(std::size_t n) {
-  note(n);
-  return std::malloc(n);
-}
-inline void bulletFree(void* p) { std::free(p); }
-
-// Before any Bullet object exists: its blocks must come and go through one allocator.
 inline void install() {
-  btAlignedAllocSetCustom(&bulletAlloc, &bulletFree);
   void* warm[4];
   backtrace(warm, 4);  // loads the unwinder now, not inside a counted allocation
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/bullet_blocks.h"
 #include "platform/physics/physics_world_impl.h"
 #include "platform/scene/object.h"
 
@@ -76,6 +77,9 @@ namespace {
 // Room for this many overlapping pairs: a rally brings new ones long after the build. The
 // cache grows its hash only as pairs arrive, so some are added and taken out again while the
 // world is empty; the pairs keep their order either way, so the steps do not change.
+constexpr int kObjectsReserved = 512;
+constexpr std::size_t kIdleObjectsKept = 64;
+
 void makePairRoom(btOverlappingPairCache& pairs) {
   constexpr int kPairs = 256;
   std::vector<btBroadphaseProxy> proxies(kPairs + 1);
@@ -111,6 +115,13 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
   (islands.*memberOf(IslandBodies{})).reserve(ZdSolver::kBodiesReserved);
   if (broadphase.m_rayTestStacks.size() > 0)
     broadphase.m_rayTestStacks[0].reserve(btDbvt::DOUBLE_STACKSIZE);
+  // The islands' union-find has an entry per collision object.
+  islands.getUnionFind().allocate(kObjectsReserved);
+  // Blocks for the broadphase's first moves (statics settling into its fixed tree, a body
+  // switched off and on); from then on it reuses the blocks it gives back.
+  bulletBlocks::stock(sizeof(btDbvtNode), 64);
+  bulletBlocks::stock(sizeof(btDbvtProxy), 8);
+  spareEntries.reserve(16);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -321,12 +332,20 @@ void PhysicsWorldImpl::assignBody(Object& o) {
 }
 
 PhysicsEntry* PhysicsWorldImpl::add(Collider& c) {
-  auto owned = std::make_unique<PhysicsEntry>();
+  std::unique_ptr<PhysicsEntry> owned;
+  if (!spareEntries.empty()) {
+    owned = std::move(spareEntries.back());
+    spareEntries.pop_back();
+  } else {
+    owned = std::make_unique<PhysicsEntry>();
+  }
   PhysicsEntry* e = owned.get();
   e->world = this;
   e->collider = &c;
   e->object = &c.object();
-  ObjectInfo& info = objects[e->object];
+  auto [at, isNew] = objects.try_emplace(e->object);
+  ObjectInfo& info = at->second;
+  if (!isNew && info.entries == 0) --idleObjects;
   if (info.entries++ == 0) info.serial = nextSerial++;
   e->serial = info.serial;
   e->index = entries.size();
@@ -353,11 +372,17 @@ void PhysicsWorldImpl::remove(PhysicsEntry* e) {
   std::size_t i = e->index;
   std::swap(entries[i], entries.back());
   entries[i]->index = i;
-  entries.pop_back();  // frees e
+  std::unique_ptr<PhysicsEntry> gone = std::move(entries.back());
+  entries.pop_back();
+  *gone = PhysicsEntry{};  // frees its body and shape now, as destroying it did
+  if (spareEntries.size() < spareEntries.capacity()) spareEntries.push_back(std::move(gone));
   auto it = objects.find(o);
   if (it != objects.end() && --it->second.entries == 0) {
     forgetObject(it->second.serial);
-    objects.erase(it);
+    if (++idleObjects > kIdleObjectsKept) {
+      std::erase_if(objects, [](const auto& kv) { return kv.second.entries == 0; });
+      idleObjects = 0;
+    }
   }
   if (st) assignBody(*o);
 }

@@ -128,7 +128,12 @@ struct PhysicsWorldImpl {
     std::uint64_t serial = 0;
     int entries = 0;
   };
+  // An object whose last collider left keeps its node (entries 0) for a while, so a collider
+  // switched off and on again needs no heap; idle nodes are dropped in bulk now and then.
   std::unordered_map<Object*, ObjectInfo> objects;
+  std::size_t idleObjects = 0;
+  // Entries of removed colliders, cleared, for the next add (no more than their reserved room).
+  std::vector<std::unique_ptr<PhysicsEntry>> spareEntries;
   std::uint64_t nextSerial = 1;
   Vec3 gravity{0, 0, 0};
   float dampingDt = 0;
