@@ -1,12 +1,16 @@
 #pragma once
-// A headless match put together the way the app does it (app/game_app.cpp): a memory store
-// with every level unlocked, Bullet, the game's scenes, the pilot, the scripted pointer, the UI
+// A headless match put together the way the app does it (app/game_app.cpp): a store with every
+// level unlocked (in memory, or the progress file in a fresh directory as the game keeps it), Bullet, the game's scenes, the pilot, the scripted pointer, the UI
 // module and the offline ads, the level chosen and "MainScene" loaded. Frames run at a fixed
 // 1/60 s until the won or lost popup shows. The modules and the physics are wrapped so their
 // share of a frame can be read off afterwards.
+#include <stdlib.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "bench/support/clocks.h"
 #include "content/registry.h"
@@ -28,6 +32,7 @@
 #include "platform/kick/goalkeeper.h"
 #include "platform/physics/bullet_world.h"
 #include "platform/scene/runtime.h"
+#include "platform/store/sqlite_store.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui_module.h"
 
@@ -119,6 +124,8 @@ struct MatchOptions {
   float dt = 1.0f / 60.0f;
   // Off: the modules and physics run unwrapped, so the frame reads no clock of ours.
   bool timers = true;
+  // The progress file on disk, as a player's game saves it, instead of memory.
+  bool diskStore = false;
 };
 
 class MatchRun {
@@ -128,9 +135,17 @@ class MatchRun {
     resetGameStatics();
     Random::seed(o.seed);
     PilotRandom::seed(o.seed);
-    store_.setInt(progress::kSavedQuest, 20);
-    store_.flush();
-    rt_.setStore(&store_);
+    if (o.diskStore) {
+      char dir[] = "/tmp/zd-bench-store.XXXXXX";
+      if (mkdtemp(dir)) {
+        storeDir_.path = dir;
+        store_ = SqliteStore::open(storeDir_.path);
+      }
+    }
+    if (!store_) store_ = std::make_unique<MemoryStore>();
+    store_->setInt(progress::kSavedQuest, 20);
+    store_->flush();
+    rt_.setStore(store_.get());
     auto world = std::make_unique<TimedWorld>();
     world_ = world.get();
     rt_.setPhysics(std::move(world));
@@ -185,7 +200,14 @@ class MatchRun {
 
  private:
   MatchOptions options_;
-  MemoryStore store_;
+  // Gone last, after the store and the runtime that flushes into it.
+  struct TempDir {
+    std::string path;
+    ~TempDir() {
+      if (!path.empty()) std::filesystem::remove_all(path);
+    }
+  } storeDir_;
+  std::unique_ptr<Store> store_;
   Runtime rt_;
   TimedWorld* world_ = nullptr;
   ScriptedInput scripted_;

@@ -182,6 +182,7 @@ void GameManager::roomForTheEnd(int level) {
   progress::reserveRecordKeys(store(), level);
   if (wonText) wonText->text.reserve(80);
   store().reserveKey(progress::kFailcount);
+  store().prepareCheckpoint();  // the end asks for one
   progress::reserveLadderKeys(progress::recordAt(playerData, gameplay::player),
                               progress::recordAt(enemyData, gameplay::enemy));
 }

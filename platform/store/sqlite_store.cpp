@@ -425,6 +425,7 @@ bool stepDone(sqlite3_stmt* st, int* rcOut) {
 class SqliteStore::Checkpointer {
  public:
   Checkpointer(std::string, const char*) {}
+  void start() {}
   void request() { wanted_ = true; }
   bool take() { return std::exchange(wanted_, false); }
   template <class F>
@@ -449,6 +450,11 @@ class SqliteStore::Checkpointer {
     }
     wake_.notify_one();
     if (thread_.joinable()) thread_.join();
+  }
+  // The thread waits for requests from here on.
+  void start() {
+    std::lock_guard lock(mutex_);
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
   }
   void request() {
     {
@@ -737,6 +743,16 @@ void SqliteStore::betweenFrames() {
   if (db_ && checkpointer_ && checkpointer_->take())
     sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 #endif
+}
+
+void SqliteStore::prepareCheckpoint() {
+  if (!db_) return;
+  try {
+    if (!checkpointer_) checkpointer_ = std::make_unique<Checkpointer>(path_, vfs_);
+    checkpointer_->start();
+  } catch (...) {
+    // No thread to be had now: the request tries again, and the log limit still checkpoints.
+  }
 }
 
 void SqliteStore::flush() {

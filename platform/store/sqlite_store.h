@@ -69,6 +69,8 @@ class SqliteStore : public Store {
 
   // Asks the checkpoint thread, after the next flush, to copy the log into the main file.
   void requestCheckpoint() override { checkpointWanted_ = true; }
+  // Starts the checkpoint thread ahead of the first request.
+  void prepareCheckpoint() override;
 
   // Reads DIR/progress.db without writing anything there (no file is created or moved; a log
   // that cannot be read in place is read from a private copy). A missing file gives an empty

@@ -28,6 +28,9 @@ class Store {
   // A match ended: after the next flush, the saved progress should reach the main file soon,
   // off the frame. Nothing to do for a store without a log.
   virtual void requestCheckpoint() {}
+  // A checkpoint will be asked for later (a match has started): make ready what it needs now,
+  // so asking for it needs no heap.
+  virtual void prepareCheckpoint() {}
 
  protected:
   // A deleted or reserved key keeps its entry (not present), so writing it again is free.
