@@ -30,6 +30,8 @@ foreach(track menu win lose)
   list(APPEND _recordings ${_music}/${track}.ogg)
 endforeach()
 add_custom_target(zd_web_music DEPENDS ${_recordings})
+# The page's icon (tab, phone home screen) beside index.html.
+configure_file(${CMAKE_SOURCE_DIR}/data/zandrivo.png ${ZD_WEB_OUT}/zandrivo.png COPYONLY)
 
 add_executable(zandrivo_web app/web_main.cpp)
 add_dependencies(zandrivo_web zd_web_music)

@@ -57,6 +57,7 @@ test("the page loads and draws the main menu", async () => {
   // players and buttons have thousands.
   assert.ok(colours > 1000, `only ${colours} colours: the menu was not drawn`);
   assert.deepStrictEqual(page.errors, []);
+  assert.deepStrictEqual(page.failedRequests, []);
 });
 
 // settings.ini as the game keeps it ("" when there is none), and a way to replace it.

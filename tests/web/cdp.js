@@ -105,6 +105,7 @@ class Page {
     page.targetId = targetId;
     await page.send("Runtime.enable");
     await page.send("Page.enable");
+    await page.send("Network.enable");
     return page;
   }
   constructor(browser, sessionId) {
@@ -112,12 +113,17 @@ class Page {
     this.sessionId = sessionId;
     this.console = [];
     this.errors = [];
+    this.failedRequests = [];  // what the page asked for and did not get, as "status url"
     browser.on((msg) => {
       if (msg.sessionId !== sessionId) return;
       if (msg.method === "Runtime.consoleAPICalled") {
         const text = msg.params.args.map((a) => (a.value !== undefined ? a.value : a.description)).join(" ");
         this.console.push(text);
         if (process.env.ZD_WEB_VERBOSE) console.log("  [page] " + text);
+      } else if (msg.method === "Network.responseReceived" && msg.params.response.status >= 400) {
+        this.failedRequests.push(`${msg.params.response.status} ${msg.params.response.url}`);
+      } else if (msg.method === "Network.loadingFailed" && !msg.params.canceled) {
+        this.failedRequests.push(`${msg.params.errorText} ${msg.params.requestId}`);
       } else if (msg.method === "Runtime.exceptionThrown") {
         const d = msg.params.exceptionDetails;
         this.errors.push((d.exception && d.exception.description) || d.text);
@@ -142,11 +148,13 @@ class Page {
   async goto(url) {
     this.console = [];
     this.errors = [];
+    this.failedRequests = [];
     await this.send("Page.navigate", { url });
   }
   async reload() {
     this.console = [];
     this.errors = [];
+    this.failedRequests = [];
     await this.send("Page.reload", { ignoreCache: true });
   }
   // Polls `expression` until it is truthy; returns its value.
