@@ -11,6 +11,7 @@
 #include "platform/render/color.h"
 #include "platform/scene/object.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_portrait_rect.h"
 
 namespace zd::content {
 
@@ -93,9 +94,12 @@ Object* tennisHud(Scene& s, GameManager& gm, Object* parent) {
   gm.tennis.BotTotalScoreTxt = &text(s, "BotTargetText", b, {0.86f, 0.48f, 0.11f, 0.42f}, "0",
                                      0.032f, kGrey, TextAlign::Left);
 
-  // Shown by the first foot-tennis level for its first 7 s, beside and above the popups.
+  // Shown by the first foot-tennis level for its first 7 s, beside and above the popups. Over
+  // the stands, clear of the court the character walks on: the top left corner, or in a
+  // portrait window the strip of stands above the stage.
   Object& hints = layer(s, "TennisHints", parent, 21).object();
-  Object& tut = node(s, "TennisTutorial", &hints, {0.755f, 0.3f, 0.23f, 0.4f});
+  Object& tut = node(s, "TennisTutorial", &hints, {0.015f, 0.03f, 0.23f, 0.3f});
+  tut.addComponent<UiPortraitRect>()->portrait = {0.03f, 0.012f, 0.94f, 0.105f};
   image(s, "TennisTutorialCard", &tut, {0, 0, 1, 1}, {0, 0, 0, 0.62f}, 0.08f);
   text(s, "TennisTutorialText", &tut, {0.06f, 0.04f, 0.88f, 0.4f},
        "\xe2\x86\x90 MOVE WITH THE ARROW KEYS OR WASD \xe2\x86\x92", 0.032f, kWhite);

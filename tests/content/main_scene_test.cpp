@@ -16,6 +16,7 @@
 #include "game/match/game_manager.h"
 #include "game/match/match_outcome.h"
 #include "game/menus/gameplay.h"
+#include "game/tennis/player.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/offline_ads.h"
 #include "platform/ads/rewarded_video_service.h"
@@ -520,7 +521,9 @@ TEST_F(MainSceneTest, TheHintIsSeenBesideTheIntro) {
       const PixelRect hint = rt.scenes().find(c.hint)->getComponent<UiElement>()->screenRect();
       const PixelRect panel =
           rt.scenes().find("StartPopupFrame")->getComponent<UiElement>()->screenRect();
-      EXPECT_TRUE(hint.x >= panel.x + panel.w || hint.x + hint.w <= panel.x) << "beside it";
+      EXPECT_TRUE(hint.x >= panel.x + panel.w || hint.x + hint.w <= panel.x ||
+                  hint.y + hint.h <= panel.y)
+          << "beside it, or above it in a tall window";
       EXPECT_LE(hint.x + hint.w, static_cast<float>(w));
       // Drawn after the popup's dim, so nothing covers it.
       const auto& items = UiTree::shown();
@@ -532,6 +535,64 @@ TEST_F(MainSceneTest, TheHintIsSeenBesideTheIntro) {
       EXPECT_GT(order((std::string(c.hint) + "Card").c_str()), order("StartPopupDim"));
       rt.shutdown();
     }
+  }
+}
+
+// The first foot-tennis level's hint lies over the stands: wherever the character walks on its
+// half, at desktop and phone sizes, the hint covers no part of it, nor the score, the pause
+// button or the stick.
+TEST_F(MainSceneTest, TheTennisHintCoversNeitherTheCharacterNorTheControls) {
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{800, 600},
+                      std::pair{720, 1280}, std::pair{390, 844}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Screen::width = w;
+    Screen::height = h;
+    resetClassWide();
+    Time::timeScale = 1;
+    open(1, 0);
+    press("StartButton");
+    Object* figure = nullptr;
+    for (Object* p : gm->tennis.Players)
+      if (p && p->activeInHierarchy()) figure = p;
+    ASSERT_NE(figure, nullptr);
+    auto* player = figure->getComponent<Player>();
+    auto* model = figure->getComponent<CharacterModel>();
+    ASSERT_NE(model, nullptr);
+    const float z0 = player->minZ, z1 = Player::kHalfCourtZ;
+    const float midX = (player->minX + player->maxX) / 2;
+    int looked = 0;
+    for (Vec3 at : {Vec3{midX, 0, z1}, Vec3{player->minX, 0, z1}, Vec3{player->maxX, 0, z1},
+                    Vec3{player->minX, 0, z0}, Vec3{player->maxX, 0, z0},
+                    Vec3{midX, 0, (z0 + z1) / 2}}) {
+      figure->setPosition(at);
+      frames(30);  // the court camera follows
+      ASSERT_TRUE(shown("TennisTutorial")) << "the hint is up for the first seconds";
+      const PixelRect hint = rt.scenes().find("TennisTutorial")->getComponent<UiElement>()->screenRect();
+      EXPECT_GE(hint.x, 0);
+      EXPECT_GE(hint.y, 0);
+      EXPECT_LE(hint.x + hint.w, static_cast<float>(w));
+      Camera* cam = Camera::main();
+      ASSERT_NE(cam, nullptr);
+      Vec3 lo, hi;
+      ASSERT_TRUE(model->bounds(lo, hi));
+      for (int k = 0; k < 8; ++k) {
+        const Vec3 corner{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z};
+        const Vec3 p = cam->worldToScreenPoint(corner);
+        const float y = static_cast<float>(h) - p.y;  // UI rows run from the top
+        EXPECT_FALSE(hint.contains(p.x, y))
+            << "corner " << k << " of the character at x " << at.x << " z " << at.z;
+      }
+      ++looked;
+    }
+    EXPECT_EQ(looked, 6);
+    const PixelRect hint = rt.scenes().find("TennisTutorial")->getComponent<UiElement>()->screenRect();
+    for (const char* other : {"Scoreboard", "PauseButton", "JoystickBase"}) {
+      const PixelRect r = rt.scenes().find(other)->getComponent<UiElement>()->screenRect();
+      const bool apart = r.x >= hint.x + hint.w || r.x + r.w <= hint.x || r.y >= hint.y + hint.h ||
+                         r.y + r.h <= hint.y;
+      EXPECT_TRUE(apart) << other;
+    }
+    rt.shutdown();
   }
 }
 

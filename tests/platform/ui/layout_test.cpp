@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/ui_portrait_rect.h"
 #include "platform/ui/ui_tree.h"
 #include "tests/platform/ui/ui_fixture.h"
 
@@ -134,6 +135,29 @@ TEST_F(UiLayout, DrawOrderIsLayerSortThenCreationThenChildren) {
   // The topmost blocker wins the hit, whatever the creation order.
   ASSERT_NE(Ui::hit(10, 10), nullptr);
   EXPECT_EQ(Ui::hit(10, 10)->object().name, "S");
+}
+
+// A portrait place lays out in the whole screen while the window is tall, the element's own
+// rect (in its parent) otherwise, following the window as it turns.
+TEST_F(UiLayout, APortraitPlaceFollowsTheWindowsTurn) {
+  Screen::width = 1000;
+  Screen::height = 500;
+  UiImage* card = nullptr;
+  openScene("S", [&](Scene& s) {
+    auto* layer = place<UiLayer>(s, "Canvas", {});
+    auto* panel = place<UiImage>(s, "Panel", {0.5f, 0.5f, 0.5f, 0.5f}, &layer->object());
+    card = place<UiImage>(s, "Card", {0.0f, 0.0f, 0.5f, 0.5f}, &panel->object());
+    card->object().addComponent<UiPortraitRect>()->portrait = {0.1f, 0.0f, 0.8f, 0.1f};
+  });
+  expectRect(card->screenRect(), 500, 250, 250, 125);
+  Screen::width = 500;
+  Screen::height = 1000;
+  rt.frame(1.0f / 60);
+  expectRect(card->screenRect(), 50, 0, 400, 100);
+  Screen::width = 1000;
+  Screen::height = 500;
+  rt.frame(1.0f / 60);
+  expectRect(card->screenRect(), 500, 250, 250, 125);
 }
 
 }  // namespace
