@@ -67,34 +67,29 @@ class TimedModule : public FrameModule {
 };
 
 // Our physics layer with its step timed; `before`/`after` see every step (the recorder of the
-// bare-world bench hangs on them).
+// bare-world bench hangs on them). The runtime delivers a step's events right after the step,
+// so one clock read before the step and one after the delivery time both: two reads a step
+// where a pair around each call made four.
 class TimedWorld : public BulletWorld {
  public:
   void step(float dt) override {
     if (before) before(dt);
     ++steps;
-    if (!timing) {
-      BulletWorld::step(dt);
-    } else {
-      std::int64_t t0 = wallNs();
-      BulletWorld::step(dt);
-      ns += wallNs() - t0;
-    }
-    if (after) after(dt);
+    if (timing) stepStart_ = wallNs();
+    BulletWorld::step(dt);
+    if (after) after(dt);  // only the recording pass sets it, and reads no times
   }
   void deliverEvents() override {
-    if (!timing) {
-      BulletWorld::deliverEvents();
-      return;
-    }
-    std::int64_t t0 = wallNs();
     BulletWorld::deliverEvents();
-    ns += wallNs() - t0;
+    if (timing) ns += wallNs() - stepStart_;
   }
   bool timing = true;  // off: no clock reads in the frame
   std::int64_t ns = 0;
   long steps = 0;
   std::function<void(float)> before, after;
+
+ private:
+  std::int64_t stepStart_ = 0;
 };
 
 // Class-wide game state back to what a fresh process starts with, so matches can follow one

@@ -54,9 +54,10 @@ void ZdDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
 void PhysicsWorldImpl::applySettings(float dt) {
   gravity = Physics::gravity;
   dampingDt = dt;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    PhysicsEntry& e = *entries[i];
-    if (!e.rb) continue;
+  if (listsStale) refreshLists();
+  // A rebuild below leaves the list stale but every entry in it alive.
+  for (PhysicsEntry* ep : withBody) {
+    PhysicsEntry& e = *ep;
     bool wantKinematic = e.rb->isKinematic;
     if (wantKinematic != (e.kind == BodyKind::Kinematic)) {
       rebuild(e, true);
@@ -71,8 +72,8 @@ void PhysicsWorldImpl::step(float dt) {
   if (dt <= 0) return;
   applySettings(dt);
   pullTransforms();
-  for (auto& e : entries) {
-    if (e->kind != BodyKind::Dynamic) continue;
+  if (listsStale) refreshLists();
+  for (PhysicsEntry* e : dynamics) {
     e->prevPos = e->body->getWorldTransform().getOrigin();
     e->preVel = e->body->getLinearVelocity();
   }
@@ -159,10 +160,18 @@ void PhysicsWorldImpl::collectPairs() {
   }
 }
 
+bool PhysicsWorldImpl::pairedThisStep(std::uint64_t a, std::uint64_t b, bool trigger) const {
+  std::uint64_t lo = std::min(a, b), hi = std::max(a, b);
+  for (const PairRecord& r : curPairs)
+    if (r.lo == lo && r.hi == hi && r.trigger == trigger) return true;
+  return false;
+}
+
 // Bullet sweeps fast bodies against solids only. A fast body that crossed a thin trigger
 // within one step is found by sweeping its shape along the step's path. The world has few
 // triggers: each is tried against the path's box directly, which finds the same ones as a walk
-// of the broadphase at a fraction of its cost.
+// of the broadphase at a fraction of its cost. A trigger the body already touches this step
+// needs no sweep: its events are the same either way.
 void PhysicsWorldImpl::sweepTriggers() {
   struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
     PhysicsWorldImpl* w = nullptr;
@@ -174,9 +183,9 @@ void PhysicsWorldImpl::sweepTriggers() {
       return 1;
     }
   };
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    PhysicsEntry& e = *entries[i];
-    if (e.kind != BodyKind::Dynamic || e.trigger || !e.body->isActive()) continue;
+  for (PhysicsEntry* ep : dynamics) {
+    PhysicsEntry& e = *ep;
+    if (e.trigger || !e.body->isActive()) continue;
     const btTransform& now = e.body->getWorldTransform();
     btVector3 motion = now.getOrigin() - e.prevPos;
     float limit = e.innerRadius * 0.5f;
@@ -190,9 +199,16 @@ void PhysicsWorldImpl::sweepTriggers() {
     e.shape->getAabb(now, lo2, hi2);
     lo.setMin(lo2);
     hi.setMax(hi2);
-    for (const auto& tp : entries) {
+    for (PhysicsEntry* tp : triggers) {
       PhysicsEntry& t = *tp;
-      if (!t.trigger || t.object == e.object || !t.body->isInWorld()) continue;
+      if (t.object == e.object || !t.body->isInWorld()) continue;
+      // A trigger that only the game moves has a broadphase box around its shape's box: a
+      // cheap first test. Bullet moves a dynamic trigger after that box was made.
+      if (t.kind != BodyKind::Dynamic) {
+        const btBroadphaseProxy* proxy = t.body->getBroadphaseHandle();
+        if (!TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+      }
+      if (pairedThisStep(e.serial, t.serial, true)) continue;
       btVector3 tlo, thi;
       t.body->getAabb(tlo, thi);
       if (!TestAabbAgainstAabb2(lo, hi, tlo, thi)) continue;
@@ -208,17 +224,18 @@ void PhysicsWorldImpl::makeEvents() {
     if (!a.sameKey(b)) return a.keyLess(b);
     return a.depth < b.depth;  // deepest first, kept by the merge below
   };
-  std::sort(curPairs.begin(), curPairs.end(), less);
-  auto last = std::unique(curPairs.begin(), curPairs.end(),
-                          [](const PairRecord& a, const PairRecord& b) { return a.sameKey(b); });
-  curPairs.erase(last, curPairs.end());
-
-  auto seen = [this](const PairRecord& r) {
-    auto it =
-        std::lower_bound(prevPairs.begin(), prevPairs.end(), r,
-                         [](const PairRecord& a, const PairRecord& b) { return a.keyLess(b); });
-    return it != prevPairs.end() && it->sameKey(r);
-  };
+  if (curPairs.size() > 1) {
+    std::sort(curPairs.begin(), curPairs.end(), less);
+    auto last = std::unique(curPairs.begin(), curPairs.end(),
+                            [](const PairRecord& a, const PairRecord& b) { return a.sameKey(b); });
+    curPairs.erase(last, curPairs.end());
+  }
+  // Both lists are in key order: one walk finds the pairs that were not touching before.
+  std::size_t j = 0;
+  for (PairRecord& r : curPairs) {
+    while (j < prevPairs.size() && prevPairs[j].keyLess(r)) ++j;
+    r.fresh = !(j < prevPairs.size() && prevPairs[j].sameKey(r));
+  }
   auto push = [this](EventKind k, const PairRecord& r) {
     PhysicsEvent ev;
     ev.kind = k;
@@ -233,11 +250,11 @@ void PhysicsWorldImpl::makeEvents() {
   };
   // Delivered in this order: trigger enters, trigger stays, contacts began.
   for (const PairRecord& r : curPairs)
-    if (r.trigger && !seen(r)) push(EventKind::Enter, r);
+    if (r.trigger && r.fresh) push(EventKind::Enter, r);
   for (const PairRecord& r : curPairs)
     if (r.trigger) push(EventKind::Stay, r);
   for (const PairRecord& r : curPairs)
-    if (!r.trigger && !seen(r)) push(EventKind::Contact, r);
+    if (!r.trigger && r.fresh) push(EventKind::Contact, r);
   std::swap(prevPairs, curPairs);
 }
 
@@ -262,10 +279,14 @@ void PhysicsWorldImpl::deliver() {
         contact.normal = events[i].normal * sign;
         contact.relativeVelocity = events[i].relVel * sign;
       }
+      ComponentHook hook = events[i].kind == EventKind::Enter  ? kHookTriggerEnter
+                           : events[i].kind == EventKind::Stay ? kHookTriggerStay
+                                                               : kHookContactBegan;
       const auto& comps = self.components();
       for (std::size_t c = 0; c < comps.size(); ++c) {
-        if (!alive()) break;
         Component* comp = comps[c].get();
+        if (!comp->overrides(hook)) continue;  // the base's handler does nothing
+        if (!alive()) break;
         if (!comp->isActiveAndEnabled()) continue;
         switch (events[i].kind) {
           case EventKind::Enter:

@@ -66,11 +66,27 @@ template struct Reach<IslandBodies, &btSimulationIslandManager::m_islandBodies>;
 
 }  // namespace
 
-unsigned hierarchyStamp(const Object& o) {
-  unsigned s = 0;
-  for (const Object* p = &o; p; p = p->parent()) s += p->transformVersion() + 1;
+namespace {
+// Each level up weighs its version by another power of this odd number: a plain sum came out
+// the same when a parent moved to an ancestor whose own sum was one lower, and the move was
+// missed.
+constexpr unsigned kStampWeight = 0x9E3779B1u;
+
+unsigned stampOf(const Object& o, unsigned parentStamp) {
+  return o.transformVersion() + 1 + kStampWeight * parentStamp;
+}
+}  // namespace
+
+unsigned parentStamp(const Object& o) {
+  unsigned s = 0, weight = 1;
+  for (const Object* p = o.parent(); p; p = p->parent()) {
+    s += (p->transformVersion() + 1) * weight;
+    weight *= kStampWeight;
+  }
   return s;
 }
+
+unsigned hierarchyStamp(const Object& o) { return stampOf(o, parentStamp(o)); }
 
 namespace {
 
@@ -108,6 +124,10 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
   prevPairs.reserve(kPairsReserved);
   curPairs.reserve(kPairsReserved);
   events.reserve(2 * kPairsReserved);
+  constexpr std::size_t kEntriesReserved = 64;
+  dynamics.reserve(kEntriesReserved);
+  triggers.reserve(kEntriesReserved);
+  withBody.reserve(kEntriesReserved);
   // The tree walks' stacks start at this size in every walk (pair finding and rays).
   for (btDbvt& tree : broadphase.m_sets) tree.m_stkStack.reserve(btDbvt::DOUBLE_STACKSIZE);
   btSimulationIslandManager& islands = *world->getSimulationIslandManager();
@@ -143,6 +163,45 @@ btTransform PhysicsWorldImpl::objectTransform(const PhysicsEntry& e) const {
   return btTransform(toBt(r), toBt(p));
 }
 
+const ParentFrame& PhysicsWorldImpl::parentFrameOf(PhysicsEntry& e, unsigned ps) {
+  ParentFrame& f = e.parentFrame;
+  const Object* p = e.object->parent();
+  unsigned freed = Object::objectsFreed();
+  if (f.valid && f.parent == p && f.stamp == ps && f.freed == freed) return f;
+  f.parent = p;
+  f.stamp = ps;
+  f.freed = freed;
+  f.valid = true;
+  f.hasInverse = false;
+  if (p) {
+    f.world = p->worldMatrix();
+    f.rotation = p->rotation();
+    f.lossyScale = p->lossyScale();
+  }
+  return f;
+}
+
+// Object::position() and rotation(), with the parent's part from the frame.
+btTransform PhysicsWorldImpl::objectTransform(PhysicsEntry& e, unsigned ps) {
+  const ParentFrame& f = parentFrameOf(e, ps);
+  const Object& o = *e.object;
+  Quat r = f.parent ? (f.rotation * o.localRotation()).normalized() : o.localRotation();
+  Vec3 pos = f.parent ? f.world.transformPoint(o.localPosition()) : o.localPosition();
+  return btTransform(toBt(r), toBt(pos + r * e.offset));
+}
+
+void PhysicsWorldImpl::refreshLists() {
+  dynamics.clear();
+  triggers.clear();
+  withBody.clear();
+  for (const auto& e : entries) {
+    if (e->kind == BodyKind::Dynamic) dynamics.push_back(e.get());
+    if (e->trigger) triggers.push_back(e.get());
+    if (e->rb) withBody.push_back(e.get());
+  }
+  listsStale = false;
+}
+
 void PhysicsWorldImpl::build(PhysicsEntry& e) {
   const Collider& c = *e.collider;
   Object& o = *e.object;
@@ -151,6 +210,7 @@ void PhysicsWorldImpl::build(PhysicsEntry& e) {
   e.builtScale = ls;
   e.offset = scale(c.center, ls);
   e.trigger = c.isTrigger;
+  listsStale = true;  // kind, trigger or body may change here
 
   switch (c.shape) {
     case ColliderShape::Box: {
@@ -376,6 +436,7 @@ void PhysicsWorldImpl::remove(PhysicsEntry* e) {
   entries.pop_back();
   *gone = PhysicsEntry{};  // frees its body and shape now, as destroying it did
   if (spareEntries.size() < spareEntries.capacity()) spareEntries.push_back(std::move(gone));
+  listsStale = true;
   auto it = objects.find(o);
   if (it != objects.end() && --it->second.entries == 0) {
     forgetObject(it->second.serial);
@@ -416,12 +477,14 @@ void PhysicsWorldImpl::removeRigidbody(Rigidbody& rb) {
   }
 }
 
-void PhysicsWorldImpl::pullEntry(PhysicsEntry& e, unsigned stamp) {
-  if (e.object->lossyScale() != e.builtScale) {
+void PhysicsWorldImpl::pullEntry(PhysicsEntry& e, unsigned stamp, unsigned ps) {
+  const ParentFrame& f = parentFrameOf(e, ps);
+  Vec3 ls = f.parent ? scale(f.lossyScale, e.object->localScale()) : e.object->localScale();
+  if (ls != e.builtScale) {
     rebuild(e, true);
     return;
   }
-  btTransform t = objectTransform(e);
+  btTransform t = objectTransform(e, ps);
   btRigidBody& b = *e.body;
   switch (e.kind) {
     case BodyKind::Dynamic:
@@ -436,6 +499,7 @@ void PhysicsWorldImpl::pullEntry(PhysicsEntry& e, unsigned stamp) {
       // what it pushes sees its speed.
       extract(e);
       e.kind = BodyKind::Kinematic;
+      listsStale = true;
       b.setCollisionFlags((b.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                           btCollisionObject::CF_KINEMATIC_OBJECT);
       b.forceActivationState(DISABLE_DEACTIVATION);
@@ -453,12 +517,23 @@ void PhysicsWorldImpl::pullEntry(PhysicsEntry& e, unsigned stamp) {
   e.stamp = stamp;
 }
 
+// Every entry is looked at: a game rule may move any object, or a parent of it, at any time.
+// Siblings come one after another (a goal's posts, nets and volumes), so their parent's stamp
+// is taken once; pulling moves bodies, never objects, so it holds for the whole loop.
 void PhysicsWorldImpl::pullTransforms() {
+  const Object* lastParent = nullptr;
+  unsigned lastStamp = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     PhysicsEntry& e = *entries[i];
-    unsigned st = hierarchyStamp(*e.object);
+    const Object* parent = e.object->parent();
+    if (parent != lastParent) {
+      lastParent = parent;
+      lastStamp = parent ? hierarchyStamp(*parent) : 0;
+    }
+    unsigned ps = lastStamp;
+    unsigned st = stampOf(*e.object, ps);
     if (st != e.stamp) {
-      pullEntry(e, st);
+      pullEntry(e, st, ps);
       e.quietSteps = 0;
     } else if (e.kind == BodyKind::Kinematic && !e.rb && !e.trigger &&
                ++e.quietSteps > kSettleSteps && !inTriggerPair(e.serial)) {
@@ -480,6 +555,7 @@ void PhysicsWorldImpl::settle(PhysicsEntry& e) {
   btRigidBody& b = *e.body;
   extract(e);
   e.kind = BodyKind::Static;
+  listsStale = true;
   b.setCollisionFlags((b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT) |
                       btCollisionObject::CF_STATIC_OBJECT);
   b.setLinearVelocity(btVector3(0, 0, 0));
@@ -488,15 +564,33 @@ void PhysicsWorldImpl::settle(PhysicsEntry& e) {
   insert(e);
 }
 
+// Object::setPosition() and setRotation(), with the parent's part from the frame. A body's
+// parent may itself be a body pushed just before, so the parent's stamp is read each time.
 void PhysicsWorldImpl::pushTransforms() {
-  for (auto& ep : entries) {
+  if (listsStale) refreshLists();
+  for (PhysicsEntry* ep : dynamics) {
     PhysicsEntry& e = *ep;
-    if (e.kind != BodyKind::Dynamic || !e.body->isActive()) continue;
+    if (!e.body->isActive()) continue;
     const btTransform& t = e.body->getWorldTransform();
     Quat r = toZd(t.getRotation());
-    e.object->setPosition(toZd(t.getOrigin()) - r * e.offset);
-    e.object->setRotation(r);
-    e.stamp = hierarchyStamp(*e.object);
+    Vec3 world = toZd(t.getOrigin()) - r * e.offset;
+    Object& o = *e.object;
+    unsigned ps = 0;
+    if (!o.parent()) {
+      o.setLocalPosition(world);
+      o.setLocalRotation(r);
+    } else {
+      ps = parentStamp(o);
+      ParentFrame& f = e.parentFrame;
+      parentFrameOf(e, ps);
+      if (!f.hasInverse) {
+        f.inverse = f.world.inverse();
+        f.hasInverse = true;
+      }
+      o.setLocalPosition(f.inverse.transformPoint(world));
+      o.setLocalRotation(f.rotation.inverse() * r);
+    }
+    e.stamp = stampOf(o, ps);
   }
 }
 

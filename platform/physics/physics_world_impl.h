@@ -18,6 +18,21 @@ struct PhysicsWorldImpl;
 
 enum class BodyKind { Static, Kinematic, Dynamic };
 
+// The world transform of an entry's parent object as of its hierarchy stamp. Parents rarely
+// move, and the matrix products and the inverse up the chain were most of a step's sync; the
+// same products taken once give the same bits as Object's own getters and setters.
+struct ParentFrame {
+  const Object* parent = nullptr;
+  unsigned stamp = 0;
+  unsigned freed = 0;  // Object::objectsFreed() then: a new parent may reuse the old one's address
+  bool valid = false;
+  bool hasInverse = false;  // inverse is made on first need (only pushes need it)
+  Mat4 world;               // parent->worldMatrix()
+  Quat rotation;            // parent->rotation()
+  Vec3 lossyScale{1, 1, 1};
+  Mat4 inverse;
+};
+
 // One Bullet collision object, made for one Collider.
 struct PhysicsEntry {
   PhysicsWorldImpl* world = nullptr;
@@ -37,6 +52,7 @@ struct PhysicsEntry {
   btVector3 prevPos{0, 0, 0};  // centre before the step, for the trigger sweep
   btVector3 preVel{0, 0, 0};   // velocity before the step, for contact records
   std::size_t index = 0;       // place in PhysicsWorldImpl::entries
+  ParentFrame parentFrame;
   // The Rigidbody's settings as last given to the body: most steps change none of them.
   struct Applied {
     Vec3 gravity;
@@ -63,6 +79,7 @@ struct PairRecord {
   btVector3 normal{0, 0, 0};  // from b towards a
   btVector3 relVel{0, 0, 0};  // a's velocity minus b's
   float depth = 1e30f;        // smallest distance seen this step
+  bool fresh = false;         // not touching in the step before
   bool keyLess(const PairRecord& o) const {
     if (lo != o.lo) return lo < o.lo;
     if (hi != o.hi) return hi < o.hi;
@@ -123,6 +140,10 @@ struct PhysicsWorldImpl {
   std::unique_ptr<ZdDynamicsWorld> world;
 
   std::vector<std::unique_ptr<PhysicsEntry>> entries;
+  // Entries by what a step does with them, in the order of entries; made again after any
+  // entry was added, removed, rebuilt or changed kind.
+  std::vector<PhysicsEntry*> dynamics, triggers, withBody;
+  bool listsStale = true;
   std::vector<Rigidbody*> rigidbodies;
   struct ObjectInfo {
     std::uint64_t serial = 0;
@@ -156,13 +177,18 @@ struct PhysicsWorldImpl {
   RigidState* stateOf(Object& o);
   void assignBody(Object& o);
 
+  void refreshLists();
+
   // Transforms
   void pullTransforms();  // objects moved by game code -> bodies
-  void pullEntry(PhysicsEntry& e, unsigned stamp);
+  void pullEntry(PhysicsEntry& e, unsigned stamp, unsigned parentStamp);
   void settle(PhysicsEntry& e);
   bool inTriggerPair(std::uint64_t serial) const;
   void pushTransforms();  // bodies -> objects
   btTransform objectTransform(const PhysicsEntry& e) const;
+  // Both take the parent's hierarchy stamp and refresh the cached parent frame.
+  const ParentFrame& parentFrameOf(PhysicsEntry& e, unsigned parentStamp);
+  btTransform objectTransform(PhysicsEntry& e, unsigned parentStamp);
 
   // Step and events
   void step(float dt);
@@ -170,6 +196,7 @@ struct PhysicsWorldImpl {
   btVector3 velocityOf(const PhysicsEntry& e) const;
   bool wasTouching(std::uint64_t lo, std::uint64_t hi) const;
   void collectPairs();
+  bool pairedThisStep(std::uint64_t a, std::uint64_t b, bool trigger) const;
   void sweepTriggers();
   void addPair(PhysicsEntry& a, PhysicsEntry& b, bool trigger, const btVector3& point,
                const btVector3& normalOnB, float depth);
@@ -191,5 +218,7 @@ inline PhysicsEntry* entryOf(const btCollisionObject* co) {
 // Sum of the transform versions up the hierarchy: it changes whenever this object or any
 // parent is moved, rotated, scaled or re-parented.
 unsigned hierarchyStamp(const Object& o);
+// The same of the object's parent (0 without one).
+unsigned parentStamp(const Object& o);
 
 }  // namespace zd

@@ -106,7 +106,8 @@ bool Rigidbody::isSleeping() const {
 void Rigidbody::movePosition(Vec3 p) {
   object().setPosition(p);
   if (PhysicsEntry* e = entryOf(*this)) {
-    e->world->pullEntry(*e, hierarchyStamp(object()));
+    unsigned ps = parentStamp(object());
+    e->world->pullEntry(*e, hierarchyStamp(object()), ps);
     e->prevPos = e->body->getWorldTransform().getOrigin();
   }
 }

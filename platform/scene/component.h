@@ -14,12 +14,16 @@ class Object;
 class Scene;
 
 // The per-frame hooks the runtime keeps lists for, so a frame visits only the components that
-// override them.
+// override them, and the physics events, which the physics offers only to those that do.
 enum ComponentHook : std::uint8_t {
   kHookFixedUpdate = 1,
   kHookUpdate = 2,
   kHookLateUpdate = 4,
-  kAllHooks = kHookFixedUpdate | kHookUpdate | kHookLateUpdate,
+  kHookTriggerEnter = 8,
+  kHookTriggerStay = 16,
+  kHookContactBegan = 32,
+  kAllHooks = kHookFixedUpdate | kHookUpdate | kHookLateUpdate | kHookTriggerEnter |
+              kHookTriggerStay | kHookContactBegan,
 };
 
 class Component {
@@ -43,6 +47,8 @@ class Component {
   void setEnabled(bool on);
   // Enabled, awake and on an object that is active in its hierarchy.
   bool isActiveAndEnabled() const;
+  // Whether this component's class overrides the hook (see hooksOf).
+  bool overrides(ComponentHook hook) const { return (hooks_ & hook) != 0; }
 
   // Runs the task up to its first wait. Refused (and logged) on an inactive object, as the
   // task could never be stepped there.
@@ -51,7 +57,7 @@ class Component {
   void stopAllTasks();
   bool hasRunningTasks() const;
 
-  // Which per-frame hooks T overrides. A hook named through T has the base's type unless T or
+  // Which hooks T overrides. A hook named through T has the base's type unless T or
   // a base between declares it; one that cannot be named from here counts as overridden.
   template <class T>
   static constexpr std::uint8_t hooksOf() {
@@ -70,6 +76,23 @@ class Component {
       hooks |= kHookLateUpdate;
     } else if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) {
       hooks |= kHookLateUpdate;
+    }
+    using OnTrigger = void (Component::*)(Object&);
+    if constexpr (!requires { &T::onTriggerEnter; }) {
+      hooks |= kHookTriggerEnter;
+    } else if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), OnTrigger>) {
+      hooks |= kHookTriggerEnter;
+    }
+    if constexpr (!requires { &T::onTriggerStay; }) {
+      hooks |= kHookTriggerStay;
+    } else if constexpr (!std::is_same_v<decltype(&T::onTriggerStay), OnTrigger>) {
+      hooks |= kHookTriggerStay;
+    }
+    if constexpr (!requires { &T::onContactBegan; }) {
+      hooks |= kHookContactBegan;
+    } else if constexpr (!std::is_same_v<decltype(&T::onContactBegan),
+                                         void (Component::*)(const Contact&)>) {
+      hooks |= kHookContactBegan;
     }
     return hooks;
   }
