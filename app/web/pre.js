@@ -130,18 +130,29 @@ Module.preRun.push(function () {
     if (Module._zd_web_flush && runtimeInitialized) Module._zd_web_flush();
     saveNow();
   }
-  document.addEventListener("visibilitychange", function () {
-    if (document.visibilityState === "hidden") leaving();
-  });
   window.addEventListener("pagehide", leaving);
 
   // Browsers start audio only after a touch, click or key; resume SDL's context on each gesture
-  // until it runs.
-  function resumeAudio() {
+  // until it runs. A hidden page gets no animation frames and a timer at most once a second, so
+  // the game all but stops there: its sound stops too (the music would play on in a tab left
+  // behind) and comes back with the page.
+  function audioContext() {
     var sdl = Module.SDL2;
-    var ctx = sdl && sdl.audioContext;
-    if (ctx && ctx.state !== "running") ctx.resume();
+    return sdl && sdl.audioContext;
   }
+  function resumeAudio() {
+    var ctx = audioContext();
+    if (ctx && ctx.state !== "running" && document.visibilityState !== "hidden") ctx.resume();
+  }
+  document.addEventListener("visibilitychange", function () {
+    var ctx = audioContext();
+    if (document.visibilityState === "hidden") {
+      leaving();
+      if (ctx && ctx.state === "running") ctx.suspend();
+    } else {
+      resumeAudio();
+    }
+  });
   ["pointerdown", "touchstart", "touchend", "mousedown", "keydown"].forEach(function (type) {
     window.addEventListener(type, resumeAudio, {capture: true, passive: true});
   });

@@ -117,6 +117,21 @@ test("the menu plays its music, at the settings' music volume", async () => {
   }
 });
 
+test("a hidden page is silent, and its sound comes back with it", async () => {
+  await open();
+  await page.waitFor("Module.SDL2.audioContext.state === 'running'", "the sound");
+  // What the browser says and does when the player switches tabs or apps.
+  const show = (visible) => page.eval(`(() => {
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "${visible ? "visible" : "hidden"}" });
+    document.dispatchEvent(new Event("visibilitychange"));
+  })()`);
+  await show(false);
+  await page.waitFor("Module.SDL2.audioContext.state === 'suspended'", "the sound stopping");
+  await show(true);
+  await page.waitFor("Module.SDL2.audioContext.state === 'running'", "the sound coming back");
+  assert.ok(await audioPeak(1000) > 0.05, "silent after coming back");
+});
+
 test("the settings' vsync and frame cap choose how the browser paces the frames", async () => {
   await open();
   const settings = await readSettings();
