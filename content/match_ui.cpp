@@ -41,6 +41,13 @@ std::string levelTitle() {
          (football ? "  \xc2\xb7  FOOTBALL" : "  \xc2\xb7  FOOT TENNIS");
 }
 
+// A portrait window's stage is a band across its middle: the HUD goes to the top of the screen
+// instead, over the stands, rather than over the middle of the play.
+void onTopInPortrait(UiText& count, UiRect portrait) {
+  Object* card = count.object().parent();
+  card->addComponent<UiPortraitRect>()->portrait = portrait;
+}
+
 // A card of the HUD: a caption over a big count.
 UiText& countCard(Scene& s, const std::string& name, Object* parent, UiRect rect,
                   const std::string& caption, Color accent) {
@@ -59,6 +66,8 @@ Object* footballHud(Scene& s, GameManager& gm, Object* parent) {
       &countCard(s, "ScoreText", &hud, {0.015f, 0.105f, 0.15f, 0.13f}, "SCORE", kGreen);
   gm.football.triesleft =
       &countCard(s, "TriesText", &hud, {0.175f, 0.105f, 0.15f, 0.13f}, "TRIES LEFT", kOrange);
+  onTopInPortrait(*gm.football.score, {0.02f, 0.015f, 0.3f, 0.085f});
+  onTopInPortrait(*gm.football.triesleft, {0.34f, 0.015f, 0.3f, 0.085f});
 
   // Shown by the first football level for 7 s of play. Beside the popups and above them, so
   // it is read while the level's intro is up.
@@ -79,6 +88,7 @@ Object* footballHud(Scene& s, GameManager& gm, Object* parent) {
 Object* tennisHud(Scene& s, GameManager& gm, Object* parent) {
   Object& hud = layer(s, "TennisHud", parent, 10).object();
   UiImage& board = image(s, "Scoreboard", &hud, {0.33f, 0.02f, 0.34f, 0.15f}, kCard, 0.22f);
+  board.object().addComponent<UiPortraitRect>()->portrait = {0.2f, 0.015f, 0.6f, 0.08f};
   Object* b = &board.object();
   text(s, "PlayerCaption", b, {0.04f, 0.05f, 0.4f, 0.3f}, "YOU", 0.026f, kGreen);
   text(s, "BotCaption", b, {0.56f, 0.05f, 0.4f, 0.3f}, "RIVAL", 0.026f, kRed);
@@ -94,12 +104,12 @@ Object* tennisHud(Scene& s, GameManager& gm, Object* parent) {
   gm.tennis.BotTotalScoreTxt = &text(s, "BotTargetText", b, {0.86f, 0.48f, 0.11f, 0.42f}, "0",
                                      0.032f, kGrey, TextAlign::Left);
 
-  // Shown by the first foot-tennis level for its first 7 s, beside and above the popups. Over
-  // the stands, clear of the court the character walks on: the top left corner, or in a
-  // portrait window the strip of stands above the stage.
+  // Shown by the first foot-tennis level for its first 7 s, beside and above the popups. Clear
+  // of the court the character walks on: over the stands in the top left corner, or in a
+  // portrait window (whose top holds the HUD) across the bottom, behind the character.
   Object& hints = layer(s, "TennisHints", parent, 21).object();
   Object& tut = node(s, "TennisTutorial", &hints, {0.015f, 0.03f, 0.23f, 0.3f});
-  tut.addComponent<UiPortraitRect>()->portrait = {0.03f, 0.012f, 0.94f, 0.105f};
+  tut.addComponent<UiPortraitRect>()->portrait = {0.03f, 0.865f, 0.94f, 0.11f};
   image(s, "TennisTutorialCard", &tut, {0, 0, 1, 1}, {0, 0, 0, 0.62f}, 0.08f);
   text(s, "TennisTutorialText", &tut, {0.06f, 0.04f, 0.88f, 0.4f},
        "\xe2\x86\x90 MOVE WITH THE ARROW KEYS OR WASD \xe2\x86\x92", 0.032f, kWhite);
@@ -125,6 +135,7 @@ void buildMatchUi(Scene& s, GameManager& gm, const MatchUiParents& parents,
       s, "PauseButton", &hud, {0.915f, 0.03f, 0.07f, 0.12f}, "II", kGold, [g] { g->pauseMenu(); },
       0.05f);
   pause.aspect = 1.0f;
+  pause.object().addComponent<UiPortraitRect>()->portrait = {0.84f, 0.015f, 0.14f, 0.055f};
   pause.navigable = false;  // the arrows move the player; Escape or P pauses
   auto* keys = hud.addComponent<MatchKeys>();
   keys->game = g;

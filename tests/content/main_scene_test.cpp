@@ -522,8 +522,8 @@ TEST_F(MainSceneTest, TheHintIsSeenBesideTheIntro) {
       const PixelRect panel =
           rt.scenes().find("StartPopupFrame")->getComponent<UiElement>()->screenRect();
       EXPECT_TRUE(hint.x >= panel.x + panel.w || hint.x + hint.w <= panel.x ||
-                  hint.y + hint.h <= panel.y)
-          << "beside it, or above it in a tall window";
+                  hint.y + hint.h <= panel.y || hint.y >= panel.y + panel.h)
+          << "beside it, or under it in a tall window";
       EXPECT_LE(hint.x + hint.w, static_cast<float>(w));
       // Drawn after the popup's dim, so nothing covers it.
       const auto& items = UiTree::shown();
@@ -538,10 +538,10 @@ TEST_F(MainSceneTest, TheHintIsSeenBesideTheIntro) {
   }
 }
 
-// The first foot-tennis level's hint lies over the stands: wherever the character walks on its
-// half, at desktop and phone sizes, the hint covers no part of it, nor the score, the pause
-// button or the stick.
-TEST_F(MainSceneTest, TheTennisHintCoversNeitherTheCharacterNorTheControls) {
+// The first foot-tennis level's hint lies clear of the play: wherever the character walks on
+// its half, at desktop and phone sizes, the hint covers no part of it, nor the score, the pause
+// button or the stick; the score and the pause button stay at the top of the screen.
+TEST_F(MainSceneTest, TheTennisHintAndHudCoverNeitherTheCharacterNorEachOther) {
   for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{800, 600},
                       std::pair{720, 1280}, std::pair{390, 844}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
@@ -585,12 +585,22 @@ TEST_F(MainSceneTest, TheTennisHintCoversNeitherTheCharacterNorTheControls) {
       ++looked;
     }
     EXPECT_EQ(looked, 6);
-    const PixelRect hint = rt.scenes().find("TennisTutorial")->getComponent<UiElement>()->screenRect();
-    for (const char* other : {"Scoreboard", "PauseButton", "JoystickBase"}) {
-      const PixelRect r = rt.scenes().find(other)->getComponent<UiElement>()->screenRect();
-      const bool apart = r.x >= hint.x + hint.w || r.x + r.w <= hint.x || r.y >= hint.y + hint.h ||
-                         r.y + r.h <= hint.y;
-      EXPECT_TRUE(apart) << other;
+    auto rectOf = [&](const char* name) {
+      return rt.scenes().find(name)->getComponent<UiElement>()->screenRect();
+    };
+    auto apart = [](const PixelRect& a, const PixelRect& b) {
+      return a.x >= b.x + b.w || a.x + a.w <= b.x || a.y >= b.y + b.h || a.y + a.h <= b.y;
+    };
+    const PixelRect hint = rectOf("TennisTutorial");
+    for (const char* other : {"Scoreboard", "PauseButton", "JoystickBase"})
+      EXPECT_TRUE(apart(rectOf(other), hint)) << other;
+    EXPECT_TRUE(apart(rectOf("Scoreboard"), rectOf("PauseButton")));
+    for (const char* hud : {"Scoreboard", "PauseButton"}) {
+      const PixelRect r = rectOf(hud);
+      EXPECT_GE(r.x, 0) << hud;
+      EXPECT_LE(r.x + r.w, static_cast<float>(w)) << hud;
+      // Over the stands at the top, not over the middle of the play as the stage would put it.
+      EXPECT_LE(r.y + r.h, 0.18f * static_cast<float>(h)) << hud;
     }
     rt.shutdown();
   }
