@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/tennis/ball.h"
+#include "platform/core/screen.h"
 #include "platform/core/time.h"
 #include "platform/scene/object.h"
 
@@ -11,7 +12,15 @@ namespace zd {
 
 void CourtCamera::start() {
   startZ_ = z_ = object().position().z;
+  x_ = object().position().x;
   place(z_);
+}
+
+float CourtCamera::wantedX(float userX) const {
+  const float aspect =
+      Screen::height > 0 ? static_cast<float>(Screen::width) / static_cast<float>(Screen::height) : 0;
+  if (aspect <= 0 || aspect >= framedAspect) return 0;
+  return userX * (1 - aspect / framedAspect);
 }
 
 float CourtCamera::wantedZ(float userZ) const {
@@ -37,13 +46,14 @@ void CourtCamera::lateUpdate() {
   const float want = wantedZ(who->position().z);
   const float k = 1 - std::exp(-rate * Time::deltaTime);
   z_ += (want - z_) * k;
+  x_ += (wantedX(who->position().x) - x_) * k;
   place(z_);
 }
 
 void CourtCamera::place(float z) {
   Vec3 p = object().position();
-  object().setPosition({p.x, p.y, z});
-  object().lookAt({p.x, lookY, z + lookAhead});
+  object().setPosition({x_, p.y, z});
+  object().lookAt({x_, lookY, z + lookAhead});
 }
 
 }  // namespace zd

@@ -581,6 +581,11 @@ TEST_F(MainSceneTest, TheTennisHintAndHudCoverNeitherTheCharacterNorEachOther) {
         const float y = static_cast<float>(h) - p.y;  // UI rows run from the top
         EXPECT_FALSE(hint.contains(p.x, y))
             << "corner " << k << " of the character at x " << at.x << " z " << at.z;
+        // The camera keeps the character in the picture, a narrow one too.
+        EXPECT_TRUE(p.x >= 0 && p.x <= static_cast<float>(w) && y >= 0 &&
+                    y <= static_cast<float>(h))
+            << "corner " << k << " off the screen for the character at x " << at.x << " z "
+            << at.z;
       }
       ++looked;
     }
