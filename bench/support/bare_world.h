@@ -299,6 +299,7 @@ class BareWorld {
  public:
   explicit BareWorld(const Recording& rec) : rec_(rec) {
     world_ = std::make_unique<ZdDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
+    makePairRoom(*world_->getPairCache());
     world_->getPairCache()->setOverlapFilterCallback(&filter_);
     configureWorld(*world_);
     world_->setGravity(btVector3(Physics::gravity.x, Physics::gravity.y, Physics::gravity.z));

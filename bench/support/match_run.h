@@ -69,27 +69,29 @@ class TimedModule : public FrameModule {
 // Our physics layer with its step timed; `before`/`after` see every step (the recorder of the
 // bare-world bench hangs on them). The runtime delivers a step's events right after the step,
 // so one clock read before the step and one after the delivery time both: two reads a step
-// where a pair around each call made four.
+// where a pair around each call made four, on the cheaper step clock.
 class TimedWorld : public BulletWorld {
  public:
+  TimedWorld() { nsPerTick_ = nsPerStepTick(); }
   void step(float dt) override {
     if (before) before(dt);
     ++steps;
-    if (timing) stepStart_ = wallNs();
+    if (timing) stepStart_ = stepTicks();
     BulletWorld::step(dt);
     if (after) after(dt);  // only the recording pass sets it, and reads no times
   }
   void deliverEvents() override {
     BulletWorld::deliverEvents();
-    if (timing) ns += wallNs() - stepStart_;
+    if (timing) ns += static_cast<double>(stepTicks() - stepStart_) * nsPerTick_;
   }
   bool timing = true;  // off: no clock reads in the frame
-  std::int64_t ns = 0;
+  double ns = 0;
   long steps = 0;
   std::function<void(float)> before, after;
 
  private:
-  std::int64_t stepStart_ = 0;
+  std::uint64_t stepStart_ = 0;
+  double nsPerTick_ = 1;
 };
 
 // Class-wide game state back to what a fresh process starts with, so matches can follow one

@@ -1,6 +1,7 @@
 #include "platform/physics/bullet_setup.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace zd {
 
@@ -13,6 +14,21 @@ btScalar combineFriction(const btCollisionObject* a, const btCollisionObject* b)
   return (a->getFriction() + b->getFriction()) * 0.5f;
 }
 }  // namespace
+
+// The cache grows its hash only as pairs arrive, so some are added and taken out again while
+// the world is empty; the pairs keep their order either way, so the steps do not change.
+void makePairRoom(btOverlappingPairCache& pairs) {
+  constexpr int kPairs = 256;
+  std::vector<btBroadphaseProxy> proxies(kPairs + 1);
+  for (int i = 0; i <= kPairs; ++i) {
+    proxies[static_cast<std::size_t>(i)].m_uniqueId = i + 1;
+    proxies[static_cast<std::size_t>(i)].m_collisionFilterGroup = 1;
+    proxies[static_cast<std::size_t>(i)].m_collisionFilterMask = 1;
+  }
+  for (int i = 0; i < kPairs; ++i) pairs.addOverlappingPair(&proxies[i], &proxies[i + 1]);
+  for (int i = 0; i < kPairs; ++i)
+    pairs.removeOverlappingPair(&proxies[i], &proxies[i + 1], nullptr);
+}
 
 void configureWorld(btDiscreteDynamicsWorld& world) {
   gCalculateCombinedRestitutionCallback = &combineRestitution;

@@ -56,4 +56,8 @@ class ZdDynamicsWorld : public btDiscreteDynamicsWorld {
 // restitution times the speed it came with; fast bodies are swept.
 void configureWorld(btDiscreteDynamicsWorld& world);
 
+// Room for the overlapping pairs of a match, made when the world is: a rally brings new pairs
+// long after the build. Call it before setting a pair filter that reads real bodies.
+void makePairRoom(btOverlappingPairCache& pairs);
+
 }  // namespace zd

@@ -71,7 +71,7 @@ void PhysicsWorldImpl::step(float dt) {
   events.clear();
   if (dt <= 0) return;
   applySettings(dt);
-  pullTransforms();
+  pullTransforms(true);
   if (listsStale) refreshLists();
   for (PhysicsEntry* e : dynamics) {
     e->prevPos = e->body->getWorldTransform().getOrigin();

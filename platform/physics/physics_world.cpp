@@ -89,25 +89,8 @@ unsigned parentStamp(const Object& o) {
 unsigned hierarchyStamp(const Object& o) { return stampOf(o, parentStamp(o)); }
 
 namespace {
-
-// Room for this many overlapping pairs: a rally brings new ones long after the build. The
-// cache grows its hash only as pairs arrive, so some are added and taken out again while the
-// world is empty; the pairs keep their order either way, so the steps do not change.
 constexpr int kObjectsReserved = 512;
 constexpr std::size_t kIdleObjectsKept = 64;
-
-void makePairRoom(btOverlappingPairCache& pairs) {
-  constexpr int kPairs = 256;
-  std::vector<btBroadphaseProxy> proxies(kPairs + 1);
-  for (int i = 0; i <= kPairs; ++i) {
-    proxies[static_cast<std::size_t>(i)].m_uniqueId = i + 1;
-    proxies[static_cast<std::size_t>(i)].m_collisionFilterGroup = 1;
-    proxies[static_cast<std::size_t>(i)].m_collisionFilterMask = 1;
-  }
-  for (int i = 0; i < kPairs; ++i) pairs.addOverlappingPair(&proxies[i], &proxies[i + 1]);
-  for (int i = 0; i < kPairs; ++i) pairs.removeOverlappingPair(&proxies[i], &proxies[i + 1], nullptr);
-}
-
 }  // namespace
 
 PhysicsWorldImpl::PhysicsWorldImpl() {
@@ -477,7 +460,7 @@ void PhysicsWorldImpl::removeRigidbody(Rigidbody& rb) {
   }
 }
 
-void PhysicsWorldImpl::pullEntry(PhysicsEntry& e, unsigned stamp, unsigned ps) {
+void PhysicsWorldImpl::pullEntry(PhysicsEntry& e, unsigned stamp, unsigned ps, bool stepFollows) {
   const ParentFrame& f = parentFrameOf(e, ps);
   Vec3 ls = f.parent ? scale(f.lossyScale, e.object->localScale()) : e.object->localScale();
   if (ls != e.builtScale) {
@@ -513,14 +496,14 @@ void PhysicsWorldImpl::pullEntry(PhysicsEntry& e, unsigned stamp, unsigned ps) {
       b.setWorldTransform(t);
       break;
   }
-  world->updateSingleAabb(&b);
+  if (!stepFollows) world->updateSingleAabb(&b);
   e.stamp = stamp;
 }
 
 // Every entry is looked at: a game rule may move any object, or a parent of it, at any time.
 // Siblings come one after another (a goal's posts, nets and volumes), so their parent's stamp
 // is taken once; pulling moves bodies, never objects, so it holds for the whole loop.
-void PhysicsWorldImpl::pullTransforms() {
+void PhysicsWorldImpl::pullTransforms(bool stepFollows) {
   const Object* lastParent = nullptr;
   unsigned lastStamp = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -533,7 +516,7 @@ void PhysicsWorldImpl::pullTransforms() {
     unsigned ps = lastStamp;
     unsigned st = stampOf(*e.object, ps);
     if (st != e.stamp) {
-      pullEntry(e, st, ps);
+      pullEntry(e, st, ps, stepFollows);
       e.quietSteps = 0;
     } else if (e.kind == BodyKind::Kinematic && !e.rb && !e.trigger &&
                ++e.quietSteps > kSettleSteps && !inTriggerPair(e.serial)) {

@@ -180,8 +180,10 @@ struct PhysicsWorldImpl {
   void refreshLists();
 
   // Transforms
-  void pullTransforms();  // objects moved by game code -> bodies
-  void pullEntry(PhysicsEntry& e, unsigned stamp, unsigned parentStamp);
+  // Objects moved by game code -> bodies. Right before a step the broadphase boxes are left to
+  // the step, which makes them again for every awake body, and a moved body is awake.
+  void pullTransforms(bool stepFollows = false);
+  void pullEntry(PhysicsEntry& e, unsigned stamp, unsigned parentStamp, bool stepFollows = false);
   void settle(PhysicsEntry& e);
   bool inTriggerPair(std::uint64_t serial) const;
   void pushTransforms();  // bodies -> objects
