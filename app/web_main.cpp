@@ -88,6 +88,20 @@ bool parseArguments(int argc, char** argv, zd::app::RunOptions& o) {
   return true;
 }
 
+// A page cannot start in full screen: the request would wait for the player's first tap and
+// change the screen under it, so a page starts in its tab. And leaving full screen the
+// browser's way (Escape) has to show in the settings too.
+bool pageFullscreen() {
+  EmscriptenFullscreenChangeEvent e{};
+  return emscripten_get_fullscreen_status(&e) == EMSCRIPTEN_RESULT_SUCCESS && e.isFullscreen;
+}
+bool wasFullscreen = false;
+void followFullscreen() {
+  const bool now = pageFullscreen();
+  if (wasFullscreen && !now && zd::Settings::current().fullscreen) zd::Settings::setFullscreen(false);
+  wasFullscreen = now;
+}
+
 EM_JS(void, zd_web_sync, (), { if (Module.zdSync) Module.zdSync(); });
 EM_JS(void, zd_web_first_frame, (), { if (Module.zdFirstFrame) Module.zdFirstFrame(); });
 EM_JS(void, zd_web_started, (), { if (Module.zdStarted) Module.zdStarted(); });
@@ -103,6 +117,7 @@ void frame() {
     zd_web_stopped(status);
     return;
   }
+  followFullscreen();
   bool wrote = false;
   if (auto* sqlite = dynamic_cast<zd::SqliteStore*>(session->store())) {
     sqlite->betweenFrames();
@@ -201,6 +216,7 @@ int main(int argc, char** argv) {
   }
   if (auto* sqlite = dynamic_cast<zd::SqliteStore*>(session->store()))
     savedTransactions = sqlite->transactions();
+  if (zd::Settings::current().fullscreen) zd::Settings::setFullscreen(false);
   savedSettings = zd::Settings::current();
   zd_web_started();
   // Zero: the browser's animation callback sets the pace, until the settings say otherwise.

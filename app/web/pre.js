@@ -4,6 +4,15 @@
 var ZD_HOME = "/home/web_user";
 
 Module.preRun = Module.preRun || [];
+// Full screen (and the like) needs a player's gesture. The game hears a click in the frame after
+// it, so Emscripten would hold the request back for the next click or key; the browser itself
+// still allows it then, and says so in navigator.userActivation.
+Module.preRun.push(function () {
+  var inHandler = JSEvents.canPerformEventHandlerRequests;
+  JSEvents.canPerformEventHandlerRequests = function () {
+    return inHandler() || !!(navigator.userActivation && navigator.userActivation.isActive);
+  };
+});
 Module.preRun.push(function () {
   FS.mount(IDBFS, {}, ZD_HOME);
   addRunDependency("zd-idbfs");

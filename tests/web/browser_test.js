@@ -132,6 +132,42 @@ test("a hidden page is silent, and its sound comes back with it", async () => {
   assert.ok(await audioPeak(1000) > 0.05, "silent after coming back");
 });
 
+test("FULL SCREEN in the settings fills the screen at once, not at the next click", async () => {
+  await open("?log=-");
+  await page.waitForConsole(/Loading complete/, "the main menu");
+  await sleep(1000);
+  const { w, h } = await viewport();
+  const click = async (fx, fy) => {
+    await page.mouse("move", fx * w, fy * h);
+    await page.mouse("down", fx * w, fy * h);
+    await sleep(80);
+    await page.mouse("up", fx * w, fy * h);
+  };
+  const settings = await readSettings();
+  await click(0.076, 0.905);  // SETTINGS on the menu bar
+  await sleep(1000);
+  await click(0.648, 0.549);  // the FULL SCREEN row's button
+  try {
+    await page.waitFor("document.fullscreenElement === Module.canvas", "full screen", 5000);
+    await page.waitFor(`FS.readFile('${SETTINGS}', {encoding: 'utf8'}).includes('fullscreen=1')`,
+                       "the setting saved");
+    // Left the browser's way: the setting follows.
+    await page.eval("document.exitFullscreen()");
+    await page.waitFor(`FS.readFile('${SETTINGS}', {encoding: 'utf8'}).includes('fullscreen=0')`,
+                       "the setting following");
+    // Saved as full screen, a page still opens in its tab, and a first tap only taps.
+    await writeSettings(withSetting(settings, "fullscreen", 1));
+    await open("?log=-");
+    await page.waitForConsole(/Loading complete/, "the main menu");
+    await click(0.5, 0.3);
+    await sleep(1000);
+    assert.strictEqual(await page.eval("document.fullscreenElement"), null);
+  } finally {
+    await page.eval("document.fullscreenElement && document.exitFullscreen()");
+    await writeSettings(settings);
+  }
+});
+
 test("the settings' vsync and frame cap choose how the browser paces the frames", async () => {
   await open();
   const settings = await readSettings();
