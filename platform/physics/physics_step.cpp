@@ -108,26 +108,40 @@ bool PhysicsWorldImpl::wasTouching(std::uint64_t lo, std::uint64_t hi) const {
   return it != prevPairs.end() && it->sameKey(key);
 }
 
+std::uint8_t PhysicsWorldImpl::objectHooks(PhysicsEntry& e) {
+  unsigned now = Object::activityChanges();
+  if (!e.hooksKnown || e.hooksStamp != now) {
+    std::uint8_t h = 0;
+    for (const auto& c : e.object->components())
+      for (ComponentHook k : {kHookTriggerEnter, kHookTriggerStay, kHookContactBegan})
+        if (c->overrides(k)) h |= k;
+    e.objectHooks = h;
+    e.hooksStamp = now;
+    e.hooksKnown = true;
+  }
+  return e.objectHooks;
+}
+
+// A trigger's events name only the other object: point, normal and velocity are for contacts.
 void PhysicsWorldImpl::addPair(PhysicsEntry& a, PhysicsEntry& b, bool trigger,
                                const btVector3& point, const btVector3& normalOnB, float depth) {
   PairRecord r;
   r.trigger = trigger;
-  r.point = point;
   r.depth = depth;
-  if (a.serial < b.serial) {
-    r.lo = a.serial;
-    r.hi = b.serial;
-    r.a = a.object;
-    r.b = b.object;
-    r.normal = normalOnB;
-    r.relVel = velocityOf(a) - velocityOf(b);
-  } else {
-    r.lo = b.serial;
-    r.hi = a.serial;
-    r.a = b.object;
-    r.b = a.object;
-    r.normal = -normalOnB;
-    r.relVel = velocityOf(b) - velocityOf(a);
+  bool aFirst = a.serial < b.serial;
+  PhysicsEntry& lo = aFirst ? a : b;
+  PhysicsEntry& hi = aFirst ? b : a;
+  r.lo = lo.serial;
+  r.hi = hi.serial;
+  r.a = lo.object;
+  r.b = hi.object;
+  r.hooksA = objectHooks(lo);
+  r.hooksB = objectHooks(hi);
+  r.hooksStamp = Object::activityChanges();
+  if (!trigger) {
+    r.point = point;
+    r.normal = aFirst ? normalOnB : -normalOnB;
+    r.relVel = velocityOf(lo) - velocityOf(hi);
   }
   curPairs.push_back(r);
 }
@@ -155,7 +169,8 @@ void PhysicsWorldImpl::collectPairs() {
       std::uint64_t lo = std::min(a->serial, b->serial), hi = std::max(a->serial, b->serial);
       if (!wasTouching(lo, hi)) continue;
     }
-    btVector3 point = (cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f;
+    btVector3 point(0, 0, 0);
+    if (!trigger) point = (cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f;
     addPair(*a, *b, trigger, point, cp.m_normalWorldOnB, d);
   }
 }
@@ -243,9 +258,14 @@ void PhysicsWorldImpl::makeEvents() {
     ev.sb = r.hi;
     ev.a = r.a;
     ev.b = r.b;
-    ev.point = toZd(r.point);
-    ev.normal = toZd(r.normal).normalized();
-    ev.relVel = toZd(r.relVel);
+    ev.hooksA = r.hooksA;
+    ev.hooksB = r.hooksB;
+    ev.hooksStamp = r.hooksStamp;
+    if (k == EventKind::Contact) {
+      ev.point = toZd(r.point);
+      ev.normal = toZd(r.normal).normalized();
+      ev.relVel = toZd(r.relVel);
+    }
     events.push_back(ev);
   };
   // Delivered in this order: trigger enters, trigger stays, contacts began.
@@ -263,7 +283,16 @@ void PhysicsWorldImpl::deliver() {
   // Handlers may switch objects off or destroy them; such an object leaves the world at once
   // and its events are marked dead, so nothing below reaches an object that left.
   for (std::size_t i = 0; i < events.size(); ++i) {
+    ComponentHook hook = events[i].kind == EventKind::Enter  ? kHookTriggerEnter
+                         : events[i].kind == EventKind::Stay ? kHookTriggerStay
+                                                             : kHookContactBegan;
     for (int side = 0; side < 2; ++side) {
+      // A side none of whose components has the handler hears nothing: skipped unseen while
+      // no component was added or switched since the pair was found.
+      const PhysicsEvent& e = events[i];
+      if (e.hooksStamp == Object::activityChanges() &&
+          !((side == 0 ? e.hooksA : e.hooksB) & hook))
+        continue;
       auto alive = [this, i] {
         const PhysicsEvent& ev = events[i];
         return !ev.dead && inPlay(ev.a) && inPlay(ev.b);
@@ -279,9 +308,6 @@ void PhysicsWorldImpl::deliver() {
         contact.normal = events[i].normal * sign;
         contact.relativeVelocity = events[i].relVel * sign;
       }
-      ComponentHook hook = events[i].kind == EventKind::Enter  ? kHookTriggerEnter
-                           : events[i].kind == EventKind::Stay ? kHookTriggerStay
-                                                               : kHookContactBegan;
       const auto& comps = self.components();
       for (std::size_t c = 0; c < comps.size(); ++c) {
         Component* comp = comps[c].get();

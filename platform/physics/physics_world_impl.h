@@ -53,6 +53,11 @@ struct PhysicsEntry {
   btVector3 preVel{0, 0, 0};   // velocity before the step, for contact records
   std::size_t index = 0;       // place in PhysicsWorldImpl::entries
   ParentFrame parentFrame;
+  // Which event handlers the object's components have, as of Object::activityChanges() ==
+  // hooksStamp (components are added and switched only where that rises).
+  std::uint8_t objectHooks = 0;
+  unsigned hooksStamp = 0;
+  bool hooksKnown = false;
   // The Rigidbody's settings as last given to the body: most steps change none of them.
   struct Applied {
     Vec3 gravity;
@@ -80,6 +85,8 @@ struct PairRecord {
   btVector3 relVel{0, 0, 0};  // a's velocity minus b's
   float depth = 1e30f;        // smallest distance seen this step
   bool fresh = false;         // not touching in the step before
+  std::uint8_t hooksA = kAllHooks, hooksB = kAllHooks;  // of a's and b's components
+  unsigned hooksStamp = 0;
   bool keyLess(const PairRecord& o) const {
     if (lo != o.lo) return lo < o.lo;
     if (hi != o.hi) return hi < o.hi;
@@ -98,6 +105,8 @@ struct PhysicsEvent {
   Object* a = nullptr;
   Object* b = nullptr;
   Vec3 point, normal, relVel;  // for a; b gets the normal and velocity negated
+  std::uint8_t hooksA = kAllHooks, hooksB = kAllHooks;
+  unsigned hooksStamp = 0;  // the handlers above hold while Object::activityChanges() is this
   bool dead = false;           // one of the objects left the world
 };
 
@@ -199,6 +208,7 @@ struct PhysicsWorldImpl {
   bool wasTouching(std::uint64_t lo, std::uint64_t hi) const;
   void collectPairs();
   bool pairedThisStep(std::uint64_t a, std::uint64_t b, bool trigger) const;
+  std::uint8_t objectHooks(PhysicsEntry& e);
   void sweepTriggers();
   void addPair(PhysicsEntry& a, PhysicsEntry& b, bool trigger, const btVector3& point,
                const btVector3& normalOnB, float depth);
