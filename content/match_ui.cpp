@@ -73,6 +73,8 @@ Object* footballHud(Scene& s, GameManager& gm, Object* parent) {
   // it is read while the level's intro is up.
   Object& hints = layer(s, "FootballHints", parent, 21).object();
   Object& tut = node(s, "FootballTutorial", &hints, {0.755f, 0.3f, 0.23f, 0.4f});
+  // A portrait stage is too narrow for a card beside the goal: under the HUD, over the sky.
+  tut.addComponent<UiPortraitRect>()->portrait = {0.03f, 0.11f, 0.94f, 0.1f};
   image(s, "FootballTutorialCard", &tut, {0, 0, 1, 1}, {0, 0, 0, 0.62f}, 0.08f);
   text(s, "FootballTutorialArrow", &tut, {0.0f, 0.02f, 1.0f, 0.26f}, "\xe2\x86\x91", 0.09f, kGold);
   text(s, "FootballTutorialText", &tut, {0.06f, 0.3f, 0.88f, 0.3f}, "FLICK THE BALL UP TO SHOOT",

@@ -611,6 +611,39 @@ TEST_F(MainSceneTest, TheTennisHintAndHudCoverNeitherTheCharacterNorEachOther) {
   }
 }
 
+// The first football level's hint leaves the goal mouth in sight, in a wide or a tall window.
+TEST_F(MainSceneTest, TheFootballHintLeavesTheGoalInSight) {
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{800, 600}, std::pair{720, 1280},
+                      std::pair{390, 844}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Screen::width = w;
+    Screen::height = h;
+    resetClassWide();
+    Time::timeScale = 1;
+    open(0, 2);
+    press("StartButton");
+    frames(5);
+    ASSERT_TRUE(shown("FootballTutorial"));
+    const PixelRect hint =
+        rt.scenes().find("FootballTutorial")->getComponent<UiElement>()->screenRect();
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    // The goal's frame: both posts from foot to crossbar.
+    for (const char* post : {"GoalPostLeft", "GoalPostRight"}) {
+      Object* o = rt.scenes().find(post);
+      ASSERT_NE(o, nullptr);
+      const Vec3 mid = o->position();
+      for (float dy : {-mid.y, 0.0f, mid.y}) {
+        const Vec3 p = cam->worldToScreenPoint(mid + Vec3{0, dy, 0});
+        EXPECT_FALSE(hint.contains(p.x, static_cast<float>(h) - p.y)) << post << " " << dy;
+      }
+    }
+    EXPECT_LE(hint.x + hint.w, static_cast<float>(w));
+    EXPECT_LE(hint.y + hint.h, static_cast<float>(h));
+    rt.shutdown();
+  }
+}
+
 TEST_F(MainSceneTest, TheEndSequencesCannotBePaused) {
   open(0, 2);
   store.setInt("SavedQuest", 2);
