@@ -33,6 +33,7 @@ Module.preRun.push(function () {
   var stored = {};     // every path that may be in IndexedDB (what a removal has to delete)
   var pending = 0;     // transactions not yet finished
   var scheduled = false;
+  var retried = false; // a failed write was tried again and has not succeeded since
 
   function sameBytes(a, b) {
     if (a.length !== b.length) return false;
@@ -95,20 +96,10 @@ Module.preRun.push(function () {
     }
     var files = tx.objectStore(IDBFS.DB_STORE_NAME), began = performance.now();
     sent = sent || {};
-    // Folders before the files in them; files before the folders that held them.
-    puts.sort().forEach(function (path) {
-      files.put(local[path], path);
-      sent[path] = local[path];
-      stored[path] = true;
-    });
-    removals.sort().reverse().forEach(function (path) {
-      files.delete(path);
-      delete sent[path];
-      delete stored[path];
-    });
     ++pending;
     tx.oncomplete = function () {
       --pending;
+      retried = false;
       Module.zdLastSyncMs = Math.round(performance.now() - began);
       if (Module.zdSynced) Module.zdSynced(null);
     };
@@ -116,13 +107,35 @@ Module.preRun.push(function () {
       --pending;
       var err = tx.error || "the browser aborted the write";
       console.error("zandrivo: cannot save progress in the browser: " + err);
-      // Not known what made it: the next save writes every file again. `stored` keeps every
-      // path, so removals are retried too.
+      // Not known what made it: every file is written again, and what was to go is still
+      // to go. Once at once; after that, with the next save.
       sent = null;
+      removals.forEach(function (path) { stored[path] = true; });
+      if (!retried) {
+        retried = true;
+        Module.zdSync();
+      }
       if (Module.zdSynced) Module.zdSynced(err);
     };
-    // Asks the browser to commit now rather than when the task ends.
-    if (tx.commit) tx.commit();
+    try {
+      // Folders before the files in them; files before the folders that held them.
+      puts.sort().forEach(function (path) {
+        files.put(local[path], path);
+        sent[path] = local[path];
+        stored[path] = true;
+      });
+      removals.sort().reverse().forEach(function (path) {
+        files.delete(path);
+        delete sent[path];
+        delete stored[path];
+      });
+      // Asks the browser to commit now rather than when the task ends.
+      if (tx.commit) tx.commit();
+    } catch (e) {
+      // A request the browser refused: none of this write may land half done.
+      console.error("zandrivo: cannot save progress in the browser: " + e);
+      tx.abort();
+    }
   }
 
   // Saves made in one task (a frame, or many store commands from the console) share one write,

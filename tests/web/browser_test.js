@@ -262,6 +262,28 @@ test("progress survives a reload, and so does a save made just before the page i
   assert.deepStrictEqual(page.errors, []);
 });
 
+test("a write IndexedDB refuses is made again, whole", async () => {
+  await open();
+  await page.eval(`(() => {
+    const put = IDBObjectStore.prototype.put;
+    let refused = false;
+    IDBObjectStore.prototype.put = function (...args) {
+      if (!refused) {
+        refused = true;
+        throw new DOMException("refused for the test", "UnknownError");
+      }
+      return put.apply(this, args);
+    };
+  })()`);
+  assert.strictEqual(await store("set", "Refused", "7"), "ok");
+  await synced();
+  assert.ok(page.console.some((l) => /cannot save progress.*refused for the test/.test(l)),
+            "the refusal was not reported");
+  await open();
+  assert.strictEqual(await store("get", "Refused"), "7");
+  assert.deepStrictEqual(page.errors, []);
+});
+
 test("the log is copied back between frames, so each sync stays small", async () => {
   await open();
   const wal = `(() => { try { return FS.stat('${DATA}/progress.db-wal').size; } catch (e) { return 0; } })()`;
