@@ -71,6 +71,8 @@ void buildPitch(Scene& s, Object* root) {
   Texture& grass = Assets::texture("FootballGrass", [=](Texture& tex) {
     procedural::grass(tex, Color::rgb(96, 170, 72), Color::rgb(74, 146, 56), 12, 512, 11);
   });
+  // Seen from the spot it is magnified almost everywhere; far off its grain is noise anyway.
+  grass.softwareMipmaps = false;
   Object& pitch = meshObject(s, root, "FootballPitch", MeshKind::Plane, {0, 0, -20}, {80, 1, 90},
                              &texturedMaterial("FootballPitch", grass));
   // The stripes run across the pitch, as mown from touchline to touchline.

@@ -67,9 +67,11 @@ struct GlRenderer::Impl {
   bool culling = true;
   std::size_t warmed = 0;  // draw states done by prepareDraws
   Texture warmTexture;     // stands for the scene's textures (same format and filtering)
+  Texture warmGround;      // and for those without levels on a software rasteriser
 
   ~Impl() {
     if (warmTexture.glId) glDeleteTextures(1, &warmTexture.glId);
+    if (warmGround.glId) glDeleteTextures(1, &warmGround.glId);
   }
 
   void bindTexture(GLuint t) {
@@ -156,7 +158,7 @@ namespace {
 // What drawScenes draws with: program, blending (with the depth write off), culling, the
 // shadows' polygon offset and texture.
 enum class WarmProgram { Cutout, Textured, Plain, Ribbon, Crowd };
-enum class WarmTexture { None, Scene, Blob };
+enum class WarmTexture { None, Scene, Ground, Blob };
 struct WarmState {
   WarmProgram program;
   bool blend, cull, offset;
@@ -165,6 +167,7 @@ struct WarmState {
 
 constexpr WarmState kWarmStates[] = {
     {WarmProgram::Textured, false, true, false, WarmTexture::Scene},
+    {WarmProgram::Textured, false, false, false, WarmTexture::Ground},
     {WarmProgram::Plain, false, true, false, WarmTexture::None},
     {WarmProgram::Cutout, false, true, false, WarmTexture::Scene},
     {WarmProgram::Textured, true, true, true, WarmTexture::Blob},
@@ -193,15 +196,20 @@ bool GlRenderer::prepareDraws(double budgetMs) {
     s.warmTexture.width = s.warmTexture.height = 2;
     s.warmTexture.rgba.assign(2 * 2 * 4, 255);
     s.warmTexture.version = 1;
+    s.warmGround = s.warmTexture;
+    s.warmGround.softwareMipmaps = false;
   }
   glActiveTexture(GL_TEXTURE0);
   s.res.uploadTexture(s.warmTexture);
+  s.res.uploadTexture(s.warmGround);
   DrawItem quad;
   quad.mesh = {MeshKind::Quad, 0, 0};
   DrawItem blob = quad;
   blob.shadow = true;
   DrawItem textured = quad;
   textured.texture = &s.warmTexture;
+  DrawItem ground = quad;
+  ground.texture = &s.warmGround;
   // One instance in the corner pixel; whatever it leaves, the frame's clear covers.
   DrawInstance one{};
   for (int i = 0; i < 4; ++i) one.model[i * 5] = 1;
@@ -253,9 +261,10 @@ bool GlRenderer::prepareDraws(double budgetMs) {
       s.culling = false;
       glDrawArrays(GL_TRIANGLES, 0, 3);
     } else {
-      const DrawItem& item = w.texture == WarmTexture::Blob    ? blob
-                             : w.texture == WarmTexture::Scene ? textured
-                                                               : quad;
+      const DrawItem& item = w.texture == WarmTexture::Blob     ? blob
+                             : w.texture == WarmTexture::Scene  ? textured
+                             : w.texture == WarmTexture::Ground ? ground
+                                                                : quad;
       DrawItem it = item;
       it.cutout = w.program == WarmProgram::Cutout;
       it.twoSided = !w.cull;

@@ -205,6 +205,7 @@ bool GlResources::init(std::string* error) {
   maxAniso_ = glGetError() == GL_NO_ERROR && !software ? std::min(aniso, 4.0f) : 0.0f;
   // One mip level per lookup instead of two halves a CPU rasteriser's texturing.
   minFilter_ = software ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
+  software_ = software;
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     if (error) *error = "GL error " + std::to_string(e) + " while setting up";
     return false;
@@ -264,9 +265,10 @@ bool GlResources::uploadTexture(Texture& texture) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter_);
+  const bool mipmaps = t->softwareMipmaps || !software_;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? minFilter_ : GL_LINEAR);
   if (maxAniso_ > 1) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, maxAniso_);
-  glGenerateMipmap(GL_TEXTURE_2D);
+  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   t->glVersion = t->version;
   return true;
 }

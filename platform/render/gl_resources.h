@@ -78,6 +78,7 @@ class GlResources {
   float maxAniso_ = 0;
   bool vertexLight_ = false;
   GLint minFilter_ = GL_LINEAR_MIPMAP_LINEAR;
+  bool software_ = false;
 };
 
 }  // namespace zd

@@ -19,6 +19,10 @@ struct Texture {
   unsigned glId = 0;       // owned by the renderer
   unsigned glVersion = ~0u;
   unsigned glContext = 0;  // which context glId belongs to (a new window starts over)
+  // False: a software rasteriser samples only the full size, with no level of detail to work
+  // out per pixel. For a ground seen mostly close up and magnified (a pitch), where the levels
+  // are rarely used and working out which one cost about a tenth of the frame.
+  bool softwareMipmaps = true;
   // Some texel is see-through: found by the draw list once per version (cutoutVersion).
   bool cutout = false;
   unsigned cutoutVersion = ~0u;
