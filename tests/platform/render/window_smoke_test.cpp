@@ -199,6 +199,30 @@ TEST_P(WindowSmoke, ChangedTexturePixelsShowAfterAVersionBump) {
   EXPECT_LT(c.r, 40);
 }
 
+// A texture kept to its full size on a software rasteriser is still whole (a level missing
+// from its sampling would draw it black), close up and far off alike.
+TEST_P(WindowSmoke, ATextureWithoutLevelsOnSoftwareShowsNearAndFar) {
+  Texture tex;
+  procedural::plain(tex, Color::rgb(230, 20, 20));
+  tex.softwareMipmaps = false;
+  Material m;
+  m.mainTexture = &tex;
+  m.unlit = true;
+  Camera* cam = nullptr;
+  openScene("Tex", [&](Scene& s) {
+    cam = addCamera(s);
+    addBox(s, {0, 0, 5}, 2, &m);
+    addBox(s, {3, 1.5f, 60}, 2, &m);
+  });
+  shoot();
+  EXPECT_GT(at(160, 120).r, 200);
+  EXPECT_LT(at(160, 120).g, 40);
+  Vec3 far = cam->worldToScreenPoint({3, 1.5f, 60});
+  Rgb c = at(static_cast<int>(far.x), h - 1 - static_cast<int>(far.y));
+  EXPECT_GT(c.r, 200);
+  EXPECT_LT(c.g, 40);
+}
+
 TEST_P(WindowSmoke, HiddenMeshesAndSwitchedOffObjectsAreNotDrawn) {
   Material red;
   red.color = Color::rgb(220, 30, 30);
