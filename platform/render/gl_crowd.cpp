@@ -30,7 +30,12 @@ uniform vec3 uGroundAmb;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+// The sheet's height in texels over the screen's pixels per unit at distance one.
+uniform float uTexelsPerCard;
 out vec2 vUv;
+// The sheet's level for the whole card, as a GPU would pick it per pixel: a software rasteriser
+// then works out none.
+flat out float vLod;
 // The member's colours with its light and fog already on them, and what the fog adds: one fog
 // per card, taken at its middle, which a metre-high card cannot tell from fog per pixel.
 flat out vec3 vShirt;
@@ -61,8 +66,13 @@ void main() {
   // Wrapped light: a stand with the sun behind it stays readable.
   float diff = 0.5 + 0.5 * dot(f, -uLightDir);
   vec3 light = uAmbient * mix(uGroundAmb, uSkyAmb, 0.6) + uLightColor * (0.25 + 0.6 * diff);
-  vec3 toEye = uCamPos - (iSeat.xyz + vec3(0.0, 0.5 * h, 0.0));
+  vec3 mid = iSeat.xyz + vec3(0.0, 0.5 * h, 0.0);
+  vec3 toEye = uCamPos - mid;
   float fog = exp(-dot(toEye, toEye) * uFogDensity * uFogDensity);
+  // Texels per pixel up the card, and more across it when it is seen from the side.
+  float dist = max((uViewProj * vec4(mid, 1.0)).w, 1e-3);
+  float across = max(abs(dot(f, toEye)) * inversesqrt(max(dot(toEye, toEye), 1e-6)), 0.05);
+  vLod = log2(uTexelsPerCard * dist / h) - log2(across);
   light *= fog;
   vShirt = iShirt.rgb * light;
   vSkin = kSkins[int(fract(ph * 13.7) * 3.99)] * light;
@@ -79,10 +89,11 @@ flat in vec3 vSkin;
 flat in vec3 vHair;
 flat in vec3 vTrousers;
 flat in vec3 vFog;
+flat in float vLod;
 uniform sampler2D uSheet;
 out vec4 oColor;
 void main() {
-  vec4 m = texture(uSheet, vUv);
+  vec4 m = textureLod(uSheet, vUv, vLod);
   if (m.a < 0.4) discard;
   vec3 c = (m.r * vShirt + m.g * vSkin + m.b * vHair +
             max(m.a - m.r - m.g - m.b, 0.0) * vTrousers) / m.a;
@@ -176,6 +187,7 @@ bool GlCrowds::ready() {
   fogColor_ = loc("uFogColor");
   fogDensity_ = loc("uFogDensity");
   sheetLoc_ = loc("uSheet");
+  texelsPerCard_ = loc("uTexelsPerCard");
 
   // No vertex array bound: binding the index buffer would hand it to the mesh drawn last.
   glBindVertexArray(0);
@@ -199,6 +211,7 @@ void GlCrowds::bindSheet() {
   glBindTexture(GL_TEXTURE_2D, sheet_);
   if (sheetVersion_ == sheet.version || sheet.rgba.empty()) return;
   sheetVersion_ = sheet.version;
+  sheetHeight_ = sheet.height;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sheet.width, sheet.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                sheet.rgba.data());
@@ -281,6 +294,7 @@ void GlCrowds::draw(const std::vector<Crowd*>& crowds, const CrowdView& view, Dr
     glUniform1f(fogDensity_, view.fogDensity);
     glUniform1i(sheetLoc_, 0);
     bindSheet();
+    glUniform1f(texelsPerCard_, static_cast<float>(sheetHeight_) / view.pixelsPerUnit);
     glDisable(GL_CULL_FACE);
     for (Crowd* c : crowds) {
       Buffer& b = buffer(*c);

@@ -23,6 +23,7 @@ struct CrowdView {
   Color skyAmbient, groundAmbient, fog;
   float fogDensity = 0;
   float time = 0;  // seconds, for the bounce
+  float pixelsPerUnit = 1;  // on screen, of one unit at distance one
 };
 
 class GlCrowds {
@@ -55,7 +56,8 @@ class GlCrowds {
   unsigned sheetVersion_ = ~0u;
   GLint viewProj_ = -1, time_ = -1, excite_ = -1, lightDir_ = -1, lightColor_ = -1, ambient_ = -1,
         skyAmb_ = -1, groundAmb_ = -1, camPos_ = -1, fogColor_ = -1, fogDensity_ = -1,
-        sheetLoc_ = -1;
+        sheetLoc_ = -1, texelsPerCard_ = -1;
+  int sheetHeight_ = 1;
   std::map<std::uint64_t, Buffer> buffers_;  // by crowd serial
 };
 

@@ -355,7 +355,8 @@ void GlRenderer::drawScenes(const SceneManager& scenes, int width, int height) {
                       ground,
                       bg,
                       std::max(RenderSettings::fogDensity, 0.0f),
-                      static_cast<float>(Time::time)};
+                      static_cast<float>(Time::time),
+                      0.5f * static_cast<float>(height) * cam->projectionMatrix().at(1, 1)};
   s.crowds.draw(list.crowds(), crowdView, s.stats);
   if (!list.crowds().empty()) {
     s.bound = nullptr;
