@@ -215,7 +215,7 @@ class CountFromSceneOpen : public FrameModule {
 
 void countAllocations(benchmark::State& state, int level) {
   long frames = 0, taskStart = 0, others = 0, framesWithOthers = 0, maxInFrame = 0, matches = 0;
-  long startFrame = 0, sqliteAllocs = 0, sqliteFrames = 0;
+  long startFrame = 0;
   static Symbols sym;
   std::map<std::string, SiteStats> sites;
   std::map<std::string, long> starts;  // allocations of task starts, by the task started
@@ -235,7 +235,6 @@ void countAllocations(benchmark::State& state, int level) {
     alloc::stop();
     startFrame += alloc::gCount - before;
     while (more) {
-      const long sqliteBefore = alloc::gSqliteCount;
       alloc::clearSites();
       alloc::gRecordSites = true;
       alloc::gFrame = run.frames() + 1;
@@ -265,9 +264,6 @@ void countAllocations(benchmark::State& state, int level) {
       others += inFrame;
       framesWithOthers += inFrame > 0 ? 1 : 0;
       maxInFrame = std::max(maxInFrame, inFrame);
-      const long bySqlite = alloc::gSqliteCount - sqliteBefore;
-      sqliteAllocs += bySqlite;
-      sqliteFrames += bySqlite > 0 ? 1 : 0;
     }
     ++matches;
   }
@@ -278,9 +274,6 @@ void countAllocations(benchmark::State& state, int level) {
   state.counters["frames_with_allocs"] = static_cast<double>(framesWithOthers);
   state.counters["max_allocs_in_frame"] = static_cast<double>(maxInFrame);
   state.counters["task_start_allocs"] = static_cast<double>(taskStart);
-  // SQLite's own blocks inside the frames' saves (malloc, beside the count above).
-  state.counters["sqlite_allocs_per_frame"] = static_cast<double>(sqliteAllocs) / f;
-  state.counters["sqlite_frames_with_allocs"] = static_cast<double>(sqliteFrames);
   state.counters["opening_frame_allocs"] =
       static_cast<double>(startFrame) / static_cast<double>(std::max(1L, matches));
   static std::set<int> printed;  // once per level, not once per repetition

@@ -1,14 +1,14 @@
 #pragma once
 // Counts heap allocations of the main thread: the global operator new and delete are replaced
 // here. Bullet's blocks come through the game's own allocator (platform/physics/bullet_blocks),
-// which takes every block it does not reuse from operator new, so they are counted here too.
+// which takes every block it does not reuse from operator new, so they are counted here too;
+// so do SQLite's (platform/store/sqlite_memory).
 // Include this header in exactly one source file of a program (each bench is one), and call
 // alloc::install() first in main.
 //
 // While sites are being recorded each counted allocation also keeps a short call stack, so the
 // places that allocate in steady play can be named afterwards (see symbols.h).
 #include <execinfo.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <new>
@@ -52,44 +52,8 @@ inline void note(std::size_t n) {
   tInHook = false;
 }
 
-// SQLite takes its memory from malloc, not operator new: counted apart (its own work inside a
-// save, not ours), with the block's size kept in front as SQLite's interface needs it.
-inline long gSqliteCount = 0;
-inline void noteSqlite() {
-  if (tCounting && !tInHook) ++gSqliteCount;
-}
-inline void* sqliteMalloc(int n) {
-  noteSqlite();
-  auto* p = static_cast<std::size_t*>(std::malloc(static_cast<std::size_t>(n) + 16));
-  if (!p) return nullptr;
-  p[0] = static_cast<std::size_t>(n);
-  return reinterpret_cast<char*>(p) + 16;
-}
-inline void sqliteFree(void* p) {
-  if (p) std::free(static_cast<char*>(p) - 16);
-}
-inline int sqliteSize(void* p) {
-  return p ? static_cast<int>(*reinterpret_cast<std::size_t*>(static_cast<char*>(p) - 16)) : 0;
-}
-inline void* sqliteRealloc(void* p, int n) {
-  if (!p) return sqliteMalloc(n);
-  noteSqlite();
-  auto* q = static_cast<std::size_t*>(
-      std::realloc(static_cast<char*>(p) - 16, static_cast<std::size_t>(n) + 16));
-  if (!q) return nullptr;
-  q[0] = static_cast<std::size_t>(n);
-  return reinterpret_cast<char*>(q) + 16;
-}
-inline int sqliteRoundup(int n) { return (n + 7) & ~7; }
-inline int sqliteInit(void*) { return SQLITE_OK; }
-inline void sqliteShutdown(void*) {}
-
-// Before SQLite or anything else starts.
+// First in main.
 inline void install() {
-  static const sqlite3_mem_methods methods = {&sqliteMalloc, &sqliteFree,  &sqliteRealloc,
-                                              &sqliteSize,   &sqliteRoundup, &sqliteInit,
-                                              &sqliteShutdown, nullptr};
-  sqlite3_config(SQLITE_CONFIG_MALLOC, &methods);
   void* warm[4];
   backtrace(warm, 4);  // loads the unwinder now, not inside a counted allocation
 }

@@ -1,5 +1,7 @@
 #include "platform/store/sqlite_store.h"
 
+#include "platform/store/sqlite_memory.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -26,6 +28,9 @@ namespace zd {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Before main, so SQLite's first call in any program with a store already finds it.
+[[maybe_unused]] const bool kMemoryInstalled = sqliteMemory::install();
 
 // Marks our files, so a database of another program that happens to be called progress.db is
 // never taken for ours.
