@@ -20,6 +20,15 @@
 #define ZD_SQLITE_PASS_THROUGH 0
 #endif
 
+// Under valgrind a kept block (but for its link) reads as freed until it is handed out again,
+// so memcheck still sees SQLite's use of freed memory. Without the header these are no-ops.
+#if __has_include(<valgrind/memcheck.h>)
+#include <valgrind/memcheck.h>
+#else
+#define VALGRIND_MAKE_MEM_NOACCESS(p, n) ((void)0)
+#define VALGRIND_MAKE_MEM_UNDEFINED(p, n) ((void)0)
+#endif
+
 namespace zd::sqliteMemory {
 
 namespace {
@@ -73,6 +82,7 @@ void* allocate(int n) {
     if (FreeBlock* b = gFree[c]) {
       gFree[c] = b->next;
       --gKept;
+      VALGRIND_MAKE_MEM_UNDEFINED(b, c * kStep);
       return b;
     }
   }
@@ -91,6 +101,8 @@ void release(void* p) {
   b->next = gFree[h->sizeClass];
   gFree[h->sizeClass] = b;
   ++gKept;
+  // The link stays readable, so the leak check still finds the kept blocks.
+  VALGRIND_MAKE_MEM_NOACCESS(b + 1, h->sizeClass * kStep - sizeof(FreeBlock));
 }
 
 int sizeOf(void* p) { return p ? static_cast<int>(headerOf(p)->bytes) : 0; }
