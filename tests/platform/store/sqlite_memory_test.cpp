@@ -80,10 +80,12 @@ TEST(SqliteMemory, AFreedBlockServesTheSameSizeAgainAndLargeOnesGoBack) {
   EXPECT_EQ(sqliteMemory::kept(), before + 1);
   void* other = sqlite3_malloc(64);
   EXPECT_NE(other, a) << "a block of another size";
+  // Earlier work in this process may have left 64-byte blocks kept: count from here.
+  const long beforeAgain = sqliteMemory::kept();
   void* again = sqlite3_malloc(420);  // the same 16-byte step
   EXPECT_EQ(again, a);
   EXPECT_NE(again, b);
-  EXPECT_EQ(sqliteMemory::kept(), before) << "handed out from the kept ones";
+  EXPECT_EQ(sqliteMemory::kept(), beforeAgain - 1) << "handed out from the kept ones";
 
   const long kept = sqliteMemory::kept();
   void* large = sqlite3_malloc(64 * 1024);
@@ -139,7 +141,7 @@ TEST(SqliteMemory, SavesOfNewAndChangedKeysTakeNothingNewOnceWarm) {
   const long taken = sqliteMemory::taken();
   for (int i = 0; i < 20; ++i) {
     store->setInt("key" + std::to_string(i), i);  // a new row
-    store->setInt("warm", i);                    // a changed one
+    store->setInt("warm", i);                     // a changed one
     if (i % 5 == 4) store->deleteKey("key" + std::to_string(i - 1));
     store->flush();
   }
